@@ -1,0 +1,62 @@
+#include "app/event_binding.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "app/form1.h"
+#include "timekeeping/elapsed_count.h"
+#include "timekeeping/run_control.h"
+
+namespace app {
+namespace {
+
+using Args = forms::MouseDownArgs;
+
+constexpr EventBinding kEventBindings[] = {
+    {"Form1", Event::Load, [](Form1& f, const Args&) { f.Form_Load(); }},
+    {"Form1", Event::MouseDown,
+     [](Form1& f, const Args& a) { f.Form_MouseDown(a.button, a.shift, a.position.x, a.position.y); }},
+    {"Label1", Event::Click, [](Form1& f, const Args&) { f.Label1_Click(); }},
+    {"cmdreset", Event::Click, [](Form1& f, const Args&) { timekeeping::cmdreset_Click(f.displays()); }},
+    {"cmdstart", Event::Click,
+     [](Form1& f, const Args&) { timekeeping::cmdstart_Click(f.cmdstart, f.Timer); }},
+    {"lblsec", Event::Change, [](Form1& f, const Args&) { timekeeping::lblsec_Change(f.displays()); }},
+    {"Timer", Event::Tick, [](Form1& f, const Args&) { timekeeping::Timer_Timer(f.displays()); }},
+};
+
+[[noreturn]] void NoSuchControl(const EventBinding& row) {
+  throw std::logic_error(std::string("event bound to an unknown control: ") + row.source);
+}
+
+void Bind(Form1& form, const EventBinding& row) {
+  const auto run = [&form, handler = row.handler] { handler(form, {}); };
+  switch (row.event) {
+    case Event::Load:
+      form.Load = run;
+      return;
+    case Event::MouseDown:
+      form.MouseDown = [&form, handler = row.handler](const Args& args) { handler(form, args); };
+      return;
+    case Event::Click:
+    case Event::Change: {
+      forms::Label* label = form.findLabel(row.source);
+      if (!label) NoSuchControl(row);
+      (row.event == Event::Click ? label->Click : label->Change) = run;
+      return;
+    }
+    case Event::Tick: {
+      forms::Timer* timer = form.findTimer(row.source);
+      if (!timer) NoSuchControl(row);
+      timer->Tick = run;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void BindEvents(Form1& form) {
+  for (const EventBinding& row : kEventBindings) Bind(form, row);
+}
+
+}  // namespace app
