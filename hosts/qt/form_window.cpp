@@ -1,0 +1,200 @@
+#include "hosts/qt/form_window.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QScreen>
+#include <algorithm>
+#include <cstdio>
+
+#include "forms/label.h"
+#include "forms/timer.h"
+#include "hosts/qt/artwork.h"
+#include "hosts/qt/colour_key.h"
+#include "hosts/qt/qt_painter.h"
+
+namespace qt_host {
+namespace {
+
+std::vector<FormWindow*>& LiveWindows() {
+  static std::vector<FormWindow*> windows;
+  return windows;
+}
+
+forms::MouseButton ToButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::RightButton:
+      return forms::MouseButton::Right;
+    case Qt::MiddleButton:
+      return forms::MouseButton::Middle;
+    default:
+      return forms::MouseButton::Left;
+  }
+}
+
+int ToShift(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & Qt::ShiftModifier ? forms::kShiftKey : 0) |
+         (modifiers & Qt::ControlModifier ? forms::kCtrlKey : 0) |
+         (modifiers & Qt::AltModifier ? forms::kAltKey : 0);
+}
+
+forms::Point ToPoint(const QMouseEvent& event) {
+  const QPoint p = event.position().toPoint();
+  return {p.x(), p.y()};
+}
+
+QRect ToQRect(const forms::Rect& r) {
+  return {r.left, r.top, r.width, r.height};
+}
+
+}  // namespace
+
+FormWindow::FormWindow(forms::Form& form)
+    : form_(form),
+      // Only the client area of the picture is ever shown.
+      background_(
+          LoadPicture(form.background()).copy(0, 0, form.clientSize().width, form.clientSize().height)),
+      textColour_(QGuiApplication::palette().color(QPalette::ButtonText)) {
+  LiveWindows().push_back(this);
+  const QSize size(form.clientSize().width, form.clientSize().height);
+  setFlags(Qt::Window | Qt::FramelessWindowHint);
+  setTitle(QString::fromUtf8(form.title().data(), static_cast<qsizetype>(form.title().size())));
+  setIcon(LoadIcon(form.icon()));
+  resize(size);
+  setMinimumSize(size);
+  setMaximumSize(size);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    setPosition(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+
+  for (forms::Timer* timer : form.timers()) {
+    auto& qtimer = timers_.emplace_back(std::make_unique<QTimer>());
+    qtimer->setTimerType(Qt::PreciseTimer);
+    qtimer->setInterval(timer->interval());
+    QObject::connect(qtimer.get(), &QTimer::timeout, [timer] { timer->tick(); });
+  }
+  for (const forms::Label* label : form.labels())
+    if (!label->cursor().isDefault())
+      cursors_.emplace_back(label->cursor().image, LoadCursor(label->cursor().image));
+}
+
+FormWindow::~FormWindow() {
+  auto& windows = LiveWindows();
+  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+}
+
+FormWindow* FormWindow::fromHandle(forms::NativeHandle handle) {
+  for (FormWindow* window : LiveWindows())
+    if (window == handle) return window;
+  return nullptr;
+}
+
+const std::vector<FormWindow*>& FormWindow::liveWindows() {
+  return LiveWindows();
+}
+
+forms::NativeHandle FormWindow::nativeHandle() const {
+  return const_cast<FormWindow*>(this);
+}
+
+void FormWindow::textChanged(const forms::Label& label) {
+  update(ToQRect(label.box()));
+  if (colourKey_ && std::find(labelsOverKey_.begin(), labelsOverKey_.end(), &label) != labelsOverKey_.end())
+    applyShape();
+}
+
+void FormWindow::timerChanged(const forms::Timer& timer) {
+  const auto& timers = form_.timers();
+  const auto index =
+      static_cast<std::size_t>(std::find(timers.begin(), timers.end(), &timer) - timers.begin());
+  if (index >= timers_.size()) return;
+  if (timer.enabled())
+    timers_[index]->start();  // a fresh interval from now
+  else
+    timers_[index]->stop();
+}
+
+void FormWindow::end() {
+  for (auto& timer : timers_) timer->stop();
+  hide();
+  QCoreApplication::exit(0);
+}
+
+void FormWindow::fail(std::string_view message) {
+  std::fprintf(stderr, "stopwatch: run-time error: %.*s\n", static_cast<int>(message.size()), message.data());
+  for (auto& timer : timers_) timer->stop();
+  hide();
+  exitStatus_ = 1;
+  QCoreApplication::exit(exitStatus_);
+}
+
+QImage FormWindow::composedImage() {
+  QImage image(background_.size(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  QtPainter formPainter(painter, background_, textColour_, fonts_);
+  form_.paint(formPainter, {0, 0, image.width(), image.height()});
+  return image;
+}
+
+void FormWindow::setColourKey(QRgb key) {
+  colourKey_ = key;
+  labelsOverKey_.clear();
+  for (const forms::Label* label : form_.labels())
+    if (CoversColour(background_, ToQRect(label->box()), key)) labelsOverKey_.push_back(label);
+  applyShape();
+}
+
+void FormWindow::applyShape() {
+  setMask(RegionWithoutColour(composedImage(), *colourKey_));
+}
+
+void FormWindow::releasePointerGrab() {
+  setMouseGrabEnabled(false);
+}
+
+void FormWindow::startMove() {
+  if (startSystemMove()) return;
+  pointerMove_.begin(*this, QCursor::pos());
+}
+
+void FormWindow::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  QtPainter formPainter(painter, background_, textColour_, fonts_);
+  for (const QRect& rect : event->region())
+    form_.paint(formPainter, {rect.x(), rect.y(), rect.width(), rect.height()});
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* event) {
+  if (pointerMove_.active()) return;
+  form_.mousePressed(ToButton(event->button()), ToShift(event->modifiers()), ToPoint(*event));
+}
+
+void FormWindow::mouseDoubleClickEvent(QMouseEvent*) {
+  form_.mouseDoubleClicked();
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (pointerMove_.active()) return pointerMove_.finish(*this);
+  form_.mouseReleased(ToButton(event->button()), ToPoint(*event));
+}
+
+void FormWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (pointerMove_.active()) return pointerMove_.follow(*this, event->globalPosition().toPoint());
+  updateCursor(event->position().toPoint());
+}
+
+void FormWindow::updateCursor(QPoint position) {
+  const forms::Cursor cursor = form_.cursorAt({position.x(), position.y()});
+  if (std::string_view(cursor.image) == shownCursor_) return;
+  shownCursor_ = cursor.image;
+  const auto found =
+      std::find_if(cursors_.begin(), cursors_.end(), [&](const auto& c) { return c.first == cursor.image; });
+  if (found == cursors_.end())
+    unsetCursor();
+  else
+    setCursor(found->second);
+}
+
+}  // namespace qt_host

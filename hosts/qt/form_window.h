@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QCursor>
+#include <QImage>
+#include <QRasterWindow>
+#include <QRegion>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/host.h"
+#include "hosts/qt/font_cache.h"
+#include "hosts/qt/pointer_move.h"
+
+namespace qt_host {
+
+// A frameless top-level window that shows a form: paints its background and labels, feeds it mouse input,
+// runs its timers and carries the window state that the user32 layer keeps per window.
+class FormWindow final : public QRasterWindow, public forms::Host {
+ public:
+  explicit FormWindow(forms::Form& form);
+  ~FormWindow() override;
+
+  // The window behind a native handle, or null for a handle that names no live form window.
+  static FormWindow* fromHandle(forms::NativeHandle handle);
+  static const std::vector<FormWindow*>& liveWindows();
+
+  // forms::Host
+  void textChanged(const forms::Label& label) override;
+  void timerChanged(const forms::Timer& timer) override;
+  void end() override;
+  void fail(std::string_view message) override;
+  forms::NativeHandle nativeHandle() const override;
+  int exitStatus() const { return exitStatus_; }
+
+  // The window state behind the user32 layer.
+  long extendedStyle() const { return extendedStyle_; }
+  void setExtendedStyle(long style) { extendedStyle_ = style; }
+  // Takes exactly the pixels whose displayed colour is `key` out of the window, for sight and input.
+  void setColourKey(QRgb key);
+  void releasePointerGrab();
+  // Moves the window with the pointer until the button is released: the window manager's move where it
+  // offers one, the window's own otherwise.
+  void startMove();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  QImage composedImage();
+  void applyShape();
+  void updateCursor(QPoint position);
+
+  forms::Form& form_;
+  QImage background_;
+  FontCache fonts_;
+  QColor textColour_;
+  std::vector<std::unique_ptr<QTimer>> timers_;  // one per form timer, in the form's order
+  std::vector<std::pair<std::string_view, QCursor>> cursors_;
+  const char* shownCursor_ = "";
+  long extendedStyle_ = 0;
+  int exitStatus_ = 0;
+  std::optional<QRgb> colourKey_;
+  std::vector<const forms::Label*> labelsOverKey_;  // labels whose text can change the shape
+  PointerMove pointerMove_;
+};
+
+}  // namespace qt_host

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
+#include "forms/painter.h"
+#include "hosts/qt/font_cache.h"
+
+namespace qt_host {
+
+// Draws a form with a QPainter: the background picture unscaled, label text left-top, one line, clipped.
+class QtPainter final : public forms::Painter {
+ public:
+  QtPainter(QPainter& painter, const QImage& background, QColor textColour, FontCache& fonts)
+      : painter_(painter), background_(background), textColour_(textColour), fonts_(fonts) {}
+
+  void drawBackground(const forms::Rect& area) override;
+  void drawText(const forms::Rect& box, std::string_view text, const forms::Font& font) override;
+
+ private:
+  QPainter& painter_;
+  const QImage& background_;
+  QColor textColour_;
+  FontCache& fonts_;
+};
+
+}  // namespace qt_host

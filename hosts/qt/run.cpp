@@ -1,0 +1,46 @@
+#include "forms/run.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "forms/form.h"
+#include "hosts/qt/form_window.h"
+
+namespace {
+
+// Qt aborts with a core dump when it cannot reach the X server; look first and say so in one line.
+bool DisplayReachable() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool reachable = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return reachable;
+}
+
+}  // namespace
+
+namespace forms {
+
+int Run(Form& form) {
+  if (!DisplayReachable()) {
+    std::fprintf(stderr, "stopwatch: cannot open the X display\n");
+    return 1;
+  }
+  // The shaped window needs X11, so the program always runs on X (through XWayland on a Wayland session).
+  // The program reads no command line of its own; Qt gets just its name and the platform.
+  static int argc = 3;
+  static char name[] = "stopwatch", platformFlag[] = "-platform", platform[] = "xcb";
+  static char* argv[] = {name, platformFlag, platform, nullptr};
+  QGuiApplication application(argc, argv);
+
+  qt_host::FormWindow window(form);
+  form.attach(&window);
+  window.create();  // the load hook needs the native window, before it is first shown
+  form.load();
+  if (form.ended()) return window.exitStatus();
+  window.show();
+  return QGuiApplication::exec();
+}
+
+}  // namespace forms

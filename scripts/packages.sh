@@ -1,0 +1,20 @@
+# Installs the Debian packages a step needs, only those that are missing. Sourced by ./run and ./test.
+
+# Packages by purpose.
+STOPWATCH_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxkbcommon-dev libxcb1-dev x11-utils)
+STOPWATCH_SCREENSHOT_PACKAGES=(xvfb imagemagick)
+STOPWATCH_TEST_PACKAGES=(libgtest-dev xvfb openbox xdotool x11-utils imagemagick icoutils libx11-dev libxtst-dev libxext-dev)
+STOPWATCH_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64)
+
+install_missing() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing missing Debian packages: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
