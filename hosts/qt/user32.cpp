@@ -32,12 +32,11 @@ LONG SetWindowLongA(HWND handle, int index, LONG value) {
   return previous;
 }
 
-BOOL SetLayeredWindowAttributes(HWND handle, COLORREF key, BYTE, unsigned long flags) {
+BOOL SetLayeredWindowAttributes(HWND handle, COLORREF key, BYTE alpha, unsigned long flags) {
   qt_host::FormWindow* window = WindowOf(handle);
   if (!window || !(window->extendedStyle() & WS_EX_LAYERED)) return 0;
-  // Only a colour key changes the window; an alpha value means nothing without LWA_ALPHA, and a
-  // translucent window is not something this program asks for.
   if (flags & LWA_COLORKEY) window->setColourKey(FromColorRef(key));
+  if (flags & LWA_ALPHA) window->setOpacity(alpha / 255.0);  // without the flag, alpha means nothing
   return 1;
 }
 
