@@ -1,0 +1,137 @@
+// Draws the stopwatch's artwork into a resources folder:
+//   draw_artwork <resources-folder> [--preview <folder>]
+// The output is the same bytes on every run, so redrawing only shows up in
+// version control when the artwork really changed.
+
+#include "bmp555_writer.h"
+#include "cursor_designs.h"
+#include "hot_spot_header.h"
+#include "ico_writer.h"
+#include "icon_conversion.h"
+#include "icon_painter.h"
+#include "lettering.h"
+#include "palette_quantizer.h"
+#include "preview.h"
+#include "skin_encoder.h"
+#include "skin_painter.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace artwork;
+
+constexpr int kAppIconSizes[] = {48, 32, 16};
+constexpr int kCursorSizes[] = {32, 16};
+
+bool writeBytes(const fs::path& path, const Bytes& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!file) {
+    std::fprintf(stderr, "draw_artwork: cannot write %s\n", path.string().c_str());
+    return false;
+  }
+  return true;
+}
+
+bool writeText(const fs::path& path, const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  return writeBytes(path, Bytes(utf8.begin(), utf8.end()));
+}
+
+bool writePng(const fs::path& path, const QImage& image) {
+  if (!image.save(QString::fromStdString(path.string()), "PNG")) {
+    std::fprintf(stderr, "draw_artwork: cannot write %s\n", path.string().c_str());
+    return false;
+  }
+  return true;
+}
+
+std::vector<IconImage> appIconImages() {
+  // Grouped by colour depth, largest first within each.
+  std::vector<IconImage> images;
+  for (const int bits : {4, 8}) {
+    for (const int size : kAppIconSizes) {
+      const QImage picture = paintAppIcon(size);
+      images.push_back(toPalettedIcon(picture, medianCutPalette(picture, 1 << bits, kIconOpaqueAlpha), bits));
+    }
+  }
+  for (const int size : kAppIconSizes) images.push_back(toTrueColourIcon(paintAppIcon(size)));
+  return images;
+}
+
+std::vector<IconImage> cursorImages(const CursorDesign& design) {
+  std::vector<IconImage> images;
+  for (const int size : kCursorSizes)
+    images.push_back(toPalettedIcon(design.paint(size), classicPalette16(), 4));
+  return images;
+}
+
+bool writePreviews(const fs::path& folder, const Rgb555Image& skin, const std::vector<IconImage>& appIcon,
+                   const std::vector<std::vector<IconImage>>& cursors) {
+  fs::create_directories(folder);
+  std::vector<QImage> decodedIcon;
+  for (const IconImage& image : appIcon) decodedIcon.push_back(decodedIconImage(image));
+  std::vector<QImage> decodedCursors;
+  for (const auto& images : cursors)
+    for (const IconImage& image : images) decodedCursors.push_back(decodedIconImage(image));
+
+  return writePng(folder / "skin_preview.png", skinPreview(skin, 1)) &&
+         writePng(folder / "skin_preview_2x.png", skinPreview(skin, 2)) &&
+         writePng(folder / "appicon_preview.png", iconSheetPreview(decodedIcon, 4)) &&
+         writePng(folder / "cursors_preview.png", iconSheetPreview(decodedCursors, 6));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // Only off-screen painting is needed; no display has to be around.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+
+  const QStringList arguments = QGuiApplication::arguments();
+  if (arguments.size() != 2 && !(arguments.size() == 4 && arguments[2] == QLatin1String("--preview"))) {
+    std::fprintf(stderr, "usage: draw_artwork <resources-folder> [--preview <folder>]\n");
+    return 2;
+  }
+  const fs::path output = arguments[1].toStdString();
+  if (!fs::is_directory(output)) {
+    std::fprintf(stderr, "draw_artwork: %s is not a folder\n", output.string().c_str());
+    return 2;
+  }
+  if (!loadLetteringTypeface()) {
+    std::fprintf(stderr, "draw_artwork: lettering typeface missing (Debian: fonts-dejavu-core)\n");
+    return 1;
+  }
+
+  const Rgb555Image skin = encodeSkin(paintSkin());
+  const std::vector<IconImage> appIcon = appIconImages();
+
+  std::vector<std::vector<IconImage>> cursors;
+  std::vector<NamedHotSpot> hotSpots;
+  for (const CursorDesign& design : cursorDesigns()) {
+    cursors.push_back(cursorImages(design));
+    hotSpots.push_back(
+        {design.name, arrowHotSpot(design.paint(kCursorDesignSize), design.tipDirection, kIconOpaqueAlpha)});
+  }
+
+  bool written = writeBytes(output / "skin.bmp", encodeBmp555(skin)) &&
+                 writeBytes(output / "appicon.ico", encodeIco(appIcon));
+  for (std::size_t i = 0; written && i < cursors.size(); ++i) {
+    const std::string file = cursorDesigns()[i].name.toStdString() + ".ico";
+    written = writeBytes(output / file, encodeIco(cursors[i]));
+  }
+  written = written && writeText(output / "cursor_hot_spots.h", hotSpotHeaderText(hotSpots));
+  // The desktop menu's icon, where icon themes take PNG rather than ICO.
+  written = written && writePng(output / "stopwatch.png", paintAppIcon(kAppIconSizes[0]));
+  if (written && arguments.size() == 4)
+    written = writePreviews(arguments[3].toStdString(), skin, appIcon, cursors);
+  return written ? 0 : 1;
+}
