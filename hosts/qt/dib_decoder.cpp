@@ -52,7 +52,7 @@ QImage DecodeDib(const Bytes& bytes, qsizetype header, qsizetype pixels, int row
   for (int y = 0; y < rows; ++y) {
     const qsizetype row = pixels + stride * (rows - 1 - y);  // bottom-up
     auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x) {
+    for (qsizetype x = 0; x < width; ++x) {
       switch (bitsPerPixel) {
         case 4:
           out[x] = paletteColour(bytes.u8(row + x / 2) >> (x % 2 ? 0 : 4) & 0xF);
