@@ -1,0 +1,41 @@
+#include "hosts/qt/colour_key.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+// A white picture with a dark block and one light grey pixel, which is not the key and must stay.
+QImage Picture() {
+  QImage image(20, 10, QImage::Format_RGB32);
+  image.fill(kWhite);
+  for (int y = 2; y < 5; ++y)
+    for (int x = 3; x < 9; ++x) image.setPixel(x, y, qRgb(20, 20, 20));
+  image.setPixel(15, 8, qRgb(254, 255, 255));
+  return image;
+}
+
+TEST(ColourKey, RegionIsExactlyThePixelsOfAnyOtherColour) {
+  const QRegion region = qt_host::RegionWithoutColour(Picture(), kWhite);
+  QRegion expected(3, 2, 6, 3);
+  expected += QRect(15, 8, 1, 1);
+  EXPECT_EQ(region, expected);
+}
+
+TEST(ColourKey, TellsWhetherABoxCoversTheKey) {
+  const QImage picture = Picture();
+  EXPECT_FALSE(qt_host::CoversColour(picture, QRect(3, 2, 6, 3), kWhite));
+  EXPECT_TRUE(qt_host::CoversColour(picture, QRect(2, 2, 6, 3), kWhite));
+  EXPECT_TRUE(qt_host::CoversColour(picture, QRect(18, 8, 10, 10), kWhite));  // partly outside the picture
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication application(argc, argv);  // QBitmap needs the GUI application
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
