@@ -35,7 +35,9 @@ TEST(ColourKey, TellsWhetherABoxCoversTheKey) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication application(argc, argv);  // QBitmap needs the GUI application
+  // QBitmap needs the GUI application, but no display: listing the tests at build time has none.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
