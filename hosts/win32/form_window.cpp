@@ -1,0 +1,228 @@
+#include "hosts/win32/form_window.h"
+
+#include <windowsx.h>
+
+#include <string>
+
+#include "forms/label.h"
+#include "hosts/win32/back_buffer.h"
+#include "hosts/win32/gdi_painter.h"
+#include "hosts/win32/resource_names.h"
+
+namespace win32_host {
+namespace {
+
+constexpr char kWindowClass[] = "StopwatchForm";
+constexpr DWORD kStyle = WS_POPUP | WS_CLIPSIBLINGS;  // no caption, no sizing border
+constexpr DWORD kExtendedStyle = 0;                   // the form's load hook adds what it wants
+
+bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXA existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExA(instance, kWindowClass, &existing)) return true;
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = CS_DBLCLKS;  // the second press of a double click arrives as WM_xBUTTONDBLCLK
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kWindowClass;  // no background brush: the form paints every pixel
+  return RegisterClassExA(&windowClass) != 0;
+}
+
+// The window rectangle that gives `client` and is centred on the primary monitor's work area.
+RECT CentredFrame(forms::Size client) {
+  RECT frame{0, 0, client.width, client.height};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExtendedStyle);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoA(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const int left = work.left + (work.right - work.left - width) / 2;
+  const int top = work.top + (work.bottom - work.top - height) / 2;
+  return {left, top, left + width, top + height};
+}
+
+int ShiftOf(WPARAM keys) {
+  return (keys & MK_SHIFT ? forms::kShiftKey : 0) | (keys & MK_CONTROL ? forms::kCtrlKey : 0) |
+         (GetKeyState(VK_MENU) < 0 ? forms::kAltKey : 0);
+}
+
+forms::Point PointOf(LPARAM position) {
+  return {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+}
+
+HICON LoadIconSized(HINSTANCE instance, int id, int widthMetric, int heightMetric) {
+  return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON,
+                                       GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric),
+                                       LR_SHARED));
+}
+
+}  // namespace
+
+FormWindow::FormWindow(forms::Form& form, HINSTANCE instance)
+    : form_(form), instance_(instance), ticks_(form.timers()) {}
+
+FormWindow::~FormWindow() {
+  ticks_.stopAll();
+  if (!window_) return;
+  destroying_ = true;
+  DestroyWindow(window_);
+}
+
+bool FormWindow::open() {
+  form_.attach(this);
+  if (!create()) return false;
+  form_.load();  // on the hidden window, so the colour key is in place before the window first shows
+  show();
+  return true;
+}
+
+bool FormWindow::create() {
+  if (!RegisterWindowClass(instance_, &FormWindow::WindowProcedure)) return false;
+  if (!skin_.load(instance_, BitmapResourceId(form_.background()))) return false;
+  cursors_.build(instance_, form_);
+  const RECT frame = CentredFrame(form_.clientSize());
+  const std::string title(form_.title());
+  CreateWindowExA(kExtendedStyle, kWindowClass, title.c_str(), kStyle, frame.left, frame.top,
+                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance_, this);
+  if (!window_) return false;  // set by WM_NCCREATE
+  ticks_.attach(window_);
+  setIcons();
+  return true;
+}
+
+void FormWindow::show() {
+  ShowWindow(window_, SW_SHOWNORMAL);
+  UpdateWindow(window_);
+}
+
+void FormWindow::setIcons() {
+  const int id = IconResourceId(form_.icon());
+  if (!id) return;
+  SendMessageA(window_, WM_SETICON, ICON_BIG,
+               reinterpret_cast<LPARAM>(LoadIconSized(instance_, id, SM_CXICON, SM_CYICON)));
+  SendMessageA(window_, WM_SETICON, ICON_SMALL,
+               reinterpret_cast<LPARAM>(LoadIconSized(instance_, id, SM_CXSMICON, SM_CYSMICON)));
+}
+
+void FormWindow::textChanged(const forms::Label& label) {
+  const forms::Rect& box = label.box();
+  const RECT area{box.left, box.top, box.right(), box.bottom()};
+  InvalidateRect(window_, &area, FALSE);  // the paint draws the background under the text itself
+}
+
+void FormWindow::timerChanged(const forms::Timer& timer) {
+  ticks_.changed(timer);
+}
+
+void FormWindow::end() {
+  ExitProcess(0);
+}
+
+void FormWindow::fail(std::string_view message) {
+  ticks_.stopAll();
+  const std::string text = "Run-time error:\n\n" + std::string(message);
+  MessageBoxA(window_, text.c_str(), "Run-time error", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  ExitProcess(1);
+}
+
+LRESULT CALLBACK FormWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcA(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    self->window_ = nullptr;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  return self->handleMessage(message, wParam, lParam);
+}
+
+LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers every pixel
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      press(forms::MouseButton::Left, wParam, lParam, message == WM_LBUTTONDBLCLK);
+      return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      press(forms::MouseButton::Right, wParam, lParam, message == WM_RBUTTONDBLCLK);
+      return 0;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      press(forms::MouseButton::Middle, wParam, lParam, message == WM_MBUTTONDBLCLK);
+      return 0;
+    case WM_LBUTTONUP:
+      release(forms::MouseButton::Left, wParam, lParam);
+      return 0;
+    case WM_RBUTTONUP:
+      release(forms::MouseButton::Right, wParam, lParam);
+      return 0;
+    case WM_MBUTTONUP:
+      release(forms::MouseButton::Middle, wParam, lParam);
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) != HTCLIENT || reinterpret_cast<HWND>(wParam) != window_) break;
+      showCursorAtPointer();
+      return TRUE;
+    case WM_TIMER:
+      if (!ticks_.windowTimer(wParam)) break;
+      return 0;
+    case WM_ENTERSIZEMOVE:
+      ticks_.enterModalLoop();
+      break;
+    case WM_EXITSIZEMOVE:
+      ticks_.leaveModalLoop();
+      break;
+    case WM_DESTROY:
+      ticks_.stopAll();
+      if (!destroying_) PostQuitMessage(0);  // closed by the system (Alt+F4): the program ends
+      return 0;
+  }
+  return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+void FormWindow::paint() {
+  PAINTSTRUCT ps;
+  HDC screen = BeginPaint(window_, &ps);
+  const RECT& r = ps.rcPaint;
+  if (r.right > r.left && r.bottom > r.top) {
+    BackBuffer buffer(screen, r);
+    GdiPainter painter(buffer.dc() ? buffer.dc() : screen, skin_.dc(), fonts_, GetSysColor(COLOR_BTNTEXT));
+    form_.paint(painter, {r.left, r.top, r.right - r.left, r.bottom - r.top});
+    buffer.present();
+  }
+  EndPaint(window_, &ps);
+}
+
+void FormWindow::press(forms::MouseButton button, WPARAM keys, LPARAM position, bool secondOfDoubleClick) {
+  SetCapture(window_);  // so that the release arrives wherever it happens; a system move releases it
+  form_.mousePressed(button, ShiftOf(keys), PointOf(position));
+  if (secondOfDoubleClick) form_.mouseDoubleClicked();
+}
+
+void FormWindow::release(forms::MouseButton button, WPARAM keys, LPARAM position) {
+  if (!(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == window_) ReleaseCapture();
+  form_.mouseReleased(button, PointOf(position));
+}
+
+void FormWindow::showCursorAtPointer() {
+  POINT pointer;
+  GetCursorPos(&pointer);
+  ScreenToClient(window_, &pointer);
+  SetCursor(cursors_.get(form_.cursorAt({pointer.x, pointer.y})));
+}
+
+}  // namespace win32_host

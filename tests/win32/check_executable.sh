@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# check_executable.sh STOPWATCH.exe RESOURCE_IDS.h SKIN.bmp
+# Reads the Windows program with tools of its own (icoutils' wrestool, binutils' objdump): its resources, its
+# version record, its subsystem and the DLLs it needs.
+set -euo pipefail
+exe=$1
+ids_header=$2
+skin=$3
+
+objdump=x86_64-w64-mingw32-objdump
+for tool in wrestool strings od "$objdump"; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+id_of() { awk -v name="$1" '$1 == "#define" && $2 == name { print $3 }' "$ids_header"; }
+listing=$(wrestool -l "$exe")
+resource() { wrestool -x --raw "$@" "$exe"; }
+# The little-endian 16-bit word at byte offset $1 of standard input.
+word_at() { od -An -tu2 -j "$1" -N 2 | tr -d ' '; }
+
+# Icon groups: the application's comes first, with all nine pictures; each cursor picture has a 32 x 32 image.
+group_ids=$(awk '/type=group_icon/ { sub("--name=", "", $2); print $2 }' <<<"$listing" | sort -n)
+application_icon=$(id_of STOPWATCH_ICON_APPLICATION)
+[[ $(head -n1 <<<"$group_ids") == "$application_icon" ]] ||
+  fail "the application icon ($application_icon) is not the first icon group: $(tr '\n' ' ' <<<"$group_ids")"
+pictures=$(resource --type=14 --name="$application_icon" | word_at 4)
+[[ $pictures == 9 ]] || fail "the application icon group has $pictures pictures, not 9"
+[[ $(wc -l <<<"$group_ids") == 4 ]] || fail "expected the application icon and three cursor pictures: $group_ids"
+for cursor in CLOSE RESET STARTSTOP; do
+  id=$(id_of "STOPWATCH_ICON_$cursor")
+  widths=$(resource --type=14 --name="$id" | od -An -tu1 -v -j 6 | tr -s ' \n' ' ' |
+    awk '{ for (i = 1; i <= NF; i += 14) print $i }')
+  grep -qx 32 <<<"$widths" || fail "the $cursor cursor picture ($id) has no 32 x 32 image"
+done
+
+# The skin: the bitmap file without its 14-byte file header.
+skin_id=$(id_of STOPWATCH_BITMAP_SKIN)
+skin_size=$(awk -v id="--name=$skin_id" '/type=bitmap/ && $2 == id { sub(".*size=", ""); sub("]", ""); print }' <<<"$listing")
+[[ $skin_size == $(($(stat -c %s "$skin") - 14)) ]] || fail "the skin bitmap resource has ${skin_size:-no} bytes"
+
+# The version record: fixed part 1.0.0.0, strings in US English / Unicode.
+version=$(mktemp)
+trap 'rm -f "$version"' EXIT
+resource --type=16 --name="$(id_of STOPWATCH_VERSION_INFO)" >"$version"
+fixed=$(od -An -tx4 -v "$version" | tr -s ' \n' ' ' | grep -o 'feef04bd [0-9a-f]* [0-9a-f]* [0-9a-f]* [0-9a-f]* [0-9a-f]*' || true)
+[[ $fixed == "feef04bd 00010000 00010000 00000000 00010000 00000000" ]] ||
+  fail "fixed file info is not FILEVERSION and PRODUCTVERSION 1,0,0,0: ${fixed:-missing}"
+texts=$(strings -el "$version")
+value_of() { awk -v key="$1" 'found { print; exit } $0 == key { found = 1 }' <<<"$texts"; }
+grep -qx 040904B0 <<<"$texts" || fail "no 040904B0 string table"
+for pair in FileVersion=1.00 ProductVersion=1.00 ProductName=Stopwatch FileDescription=Stopwatch \
+  CompanyName=Stopwatch OriginalFilename=stopwatch.exe; do
+  key=${pair%%=*}
+  [[ $(value_of "$key") == "${pair#*=}" ]] || fail "$key is '$(value_of "$key")', not '${pair#*=}'"
+done
+od -An -tx4 -v "$version" | grep -q 04b00409 || fail "no translation 0x409, 1200"
+
+# A GUI program that needs no DLL but the system's.
+headers=$("$objdump" -p "$exe")
+grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "not a Windows GUI program"
+while read -r dll; do
+  case ${dll,,} in
+    kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll | advapi32.dll | shell32.dll | ole32.dll | ucrtbase.dll | api-ms-win-*) ;;
+    *) fail "needs $dll" ;;
+  esac
+done < <(awk '/DLL Name:/ { print $3 }' <<<"$headers")
+
+((failures == 0)) && echo "stopwatch.exe: resources, version record, subsystem and imports as expected"
+exit $((failures > 0))
