@@ -15,6 +15,8 @@
 #include "hosts/qt/artwork.h"
 #include "hosts/qt/colour_key.h"
 #include "hosts/qt/qt_painter.h"
+#include "hosts/qt/tick_log.h"
+#include "hosts/qt/window_manager_move.h"
 
 namespace qt_host {
 namespace {
@@ -66,14 +68,20 @@ FormWindow::FormWindow(forms::Form& form)
   resize(size);
   setMinimumSize(size);
   setMaximumSize(size);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    setPosition(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    setPosition(area.topLeft() +
+                QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
+  }
 
   for (forms::Timer* timer : form.timers()) {
     auto& qtimer = timers_.emplace_back(std::make_unique<QTimer>());
     qtimer->setTimerType(Qt::PreciseTimer);
     qtimer->setInterval(timer->interval());
-    QObject::connect(qtimer.get(), &QTimer::timeout, [timer] { timer->tick(); });
+    QObject::connect(qtimer.get(), &QTimer::timeout, [timer] {
+      tick_log::TickDelivered();
+      timer->tick();
+    });
   }
   for (const forms::Label* label : form.labels())
     if (!label->cursor().isDefault())
@@ -110,10 +118,12 @@ void FormWindow::timerChanged(const forms::Timer& timer) {
   const auto index =
       static_cast<std::size_t>(std::find(timers.begin(), timers.end(), &timer) - timers.begin());
   if (index >= timers_.size()) return;
-  if (timer.enabled())
+  if (timer.enabled()) {
+    tick_log::TimerStarted();
     timers_[index]->start();  // a fresh interval from now
-  else
+  } else {
     timers_[index]->stop();
+  }
 }
 
 void FormWindow::end() {
@@ -155,7 +165,7 @@ void FormWindow::releasePointerGrab() {
 }
 
 void FormWindow::startMove() {
-  if (startSystemMove()) return;
+  if (RequestWindowManagerMove(*this, pressedButton_)) return;
   pointerMove_.begin(*this, QCursor::pos());
 }
 
@@ -168,6 +178,7 @@ void FormWindow::paintEvent(QPaintEvent* event) {
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
   if (pointerMove_.active()) return;
+  pressedButton_ = event->button();
   form_.mousePressed(ToButton(event->button()), ToShift(event->modifiers()), ToPoint(*event));
 }
 

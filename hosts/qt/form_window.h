@@ -69,6 +69,7 @@ class FormWindow final : public QRasterWindow, public forms::Host {
   std::optional<QRgb> colourKey_;
   std::vector<const forms::Label*> labelsOverKey_;  // labels whose text can change the shape
   PointerMove pointerMove_;
+  Qt::MouseButton pressedButton_ = Qt::LeftButton;  // of the press being delivered: a move follows it
 };
 
 }  // namespace qt_host
