@@ -1,0 +1,158 @@
+#include "harness/extension_hiding_proxy.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "harness/x_protocol_filter.h"
+
+namespace desktop {
+namespace {
+
+std::string SocketPath(int number) {
+  return "/tmp/.X11-unix/X" + std::to_string(number);
+}
+
+std::string LockPath(int number) {
+  return "/tmp/.X" + std::to_string(number) + "-lock";
+}
+
+int DisplayNumber(const std::string& display) {
+  return std::stoi(display.substr(display.find(':') + 1));
+}
+
+// Takes the first display number that neither a server nor another proxy holds, the way X servers do: by
+// creating its lock file.
+int ReserveDisplayNumber() {
+  for (int number = 500; number < 1000; ++number) {
+    const int lock = open(LockPath(number).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+    if (lock < 0) continue;
+    const std::string pid = std::to_string(getpid()) + "\n";
+    [[maybe_unused]] auto written = write(lock, pid.data(), pid.size());
+    close(lock);
+    if (access(SocketPath(number).c_str(), F_OK) == 0) {  // a stale socket: someone else's, leave it
+      unlink(LockPath(number).c_str());
+      continue;
+    }
+    return number;
+  }
+  throw std::runtime_error("no free display number for the proxy");
+}
+
+sockaddr_un Address(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  return address;
+}
+
+struct Link {
+  int client = -1;
+  int server = -1;
+  std::unique_ptr<XProtocolFilter> filter;
+};
+
+bool SendAll(int fd, const std::vector<std::uint8_t>& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+ExtensionHidingProxy::ExtensionHidingProxy(const std::string& real_display,
+                                           std::set<std::string> hidden_extensions)
+    : real_socket_(SocketPath(DisplayNumber(real_display))), hidden_(std::move(hidden_extensions)) {
+  number_ = ReserveDisplayNumber();
+  listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_un address = Address(SocketPath(number_));
+  if (listener_ < 0 || bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      listen(listener_, 16) != 0 || pipe2(stop_pipe_, O_CLOEXEC) != 0) {
+    if (listener_ >= 0) close(listener_);
+    unlink(LockPath(number_).c_str());
+    throw std::runtime_error("cannot listen on " + SocketPath(number_));
+  }
+  display_ = ":" + std::to_string(number_);
+  thread_ = std::thread([this] { serve(); });
+}
+
+ExtensionHidingProxy::~ExtensionHidingProxy() {
+  [[maybe_unused]] auto written = write(stop_pipe_[1], "x", 1);
+  thread_.join();
+  close(listener_);
+  close(stop_pipe_[0]);
+  close(stop_pipe_[1]);
+  unlink(SocketPath(number_).c_str());
+  unlink(LockPath(number_).c_str());
+}
+
+void ExtensionHidingProxy::serve() {
+  std::map<int, Link> links;  // by the client's socket
+  const auto drop = [&links](int client) {
+    close(links[client].client);
+    close(links[client].server);
+    links.erase(client);
+  };
+  for (;;) {
+    std::vector<pollfd> watched{{stop_pipe_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+    for (const auto& [client, link] : links) {
+      watched.push_back({link.client, POLLIN, 0});
+      watched.push_back({link.server, POLLIN, 0});
+    }
+    if (poll(watched.data(), watched.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (watched[0].revents) break;
+    if (watched[1].revents & POLLIN) {
+      const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      const sockaddr_un address = Address(real_socket_);
+      if (client >= 0 && server >= 0 &&
+          connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        links[client] = {client, server, std::make_unique<XProtocolFilter>(hidden_)};
+      } else {
+        if (client >= 0) close(client);
+        if (server >= 0) close(server);
+      }
+    }
+    std::vector<int> ended;
+    for (std::size_t i = 2; i + 1 < watched.size(); i += 2) {
+      const int client = watched[i].fd;
+      Link& link = links[client];
+      std::uint8_t buffer[65536];
+      for (const bool from_client : {true, false}) {
+        const pollfd& side = watched[from_client ? i : i + 1];
+        if (!side.revents) continue;
+        const ssize_t n = recv(side.fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+          ended.push_back(client);
+          break;
+        }
+        const auto bytes = from_client ? link.filter->fromClient(buffer, static_cast<std::size_t>(n))
+                                       : link.filter->fromServer(buffer, static_cast<std::size_t>(n));
+        if (!SendAll(from_client ? link.server : link.client, bytes)) {
+          ended.push_back(client);
+          break;
+        }
+      }
+    }
+    for (const int client : ended)
+      if (links.count(client)) drop(client);
+  }
+  while (!links.empty()) drop(links.begin()->first);
+}
+
+}  // namespace desktop

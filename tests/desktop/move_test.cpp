@@ -1,0 +1,132 @@
+// Dragging the stopwatch by its body, with and without a window manager to run the move.
+#include <gtest/gtest.h>
+
+#include "box_looks.h"
+#include "counting.h"
+#include "harness/stopwatch_session.h"
+#include "harness/wait.h"
+#include "row_names.h"
+#include "stopwatch_layout.h"
+
+namespace {
+
+using namespace desktop;
+
+constexpr Point kDrag{60, 40};
+constexpr Point kAwayFromEverything{5, 5};  // on the probe, away from the window before and after moves
+
+// Presses at a spot of the window and returns once the program has dealt with the press: under a window
+// manager a move is under way once the manager has taken the pointer.
+void PressAndWaitForMove(StopwatchSession& session, bool window_manager, Point inside, Button button) {
+  session.pointer().moveTo(session.toScreen(inside));
+  session.watch().forget();
+  session.pointer().press(button);
+  if (window_manager)
+    ASSERT_TRUE(session.watch().waitForWindowManagerMove()) << "the window manager's move did not start";
+  else
+    ASSERT_TRUE(session.watch().waitUntilCaughtUp()) << "the program does not answer _NET_WM_PING";
+}
+
+// Clicks the probe away from the window and waits for it to get the click: nothing holds the pointer.
+void ExpectPointerFree(StopwatchSession& session) {
+  session.pointer().click(kAwayFromEverything);
+  EXPECT_TRUE(session.probe().waitForPressAt(kAwayFromEverything))
+      << "a click away from the window did not arrive: something still holds the pointer";
+}
+
+struct DragCase {
+  const char* name;
+  bool window_manager;
+  Button button;
+};
+
+class BodyDrag : public testing::TestWithParam<DragCase> {};
+
+TEST_P(BodyDrag, MovesTheWindowWithThePointer) {
+  const DragCase& drag = GetParam();
+  StopwatchSession session(WithWindowManager(drag.window_manager));
+  session.launch();
+  const Point origin = session.windowOrigin();
+  const Point start = session.toScreen(layout::kBody);
+
+  ASSERT_NO_FATAL_FAILURE(PressAndWaitForMove(session, drag.window_manager, layout::kBody, drag.button));
+  session.pointer().moveTo(start + Point{kDrag.x / 2, kDrag.y / 2});
+  session.pointer().moveTo(start + kDrag);
+  EXPECT_TRUE(WaitUntil([&] { return session.windowOrigin() == origin + kDrag; }))
+      << "the window is at " << session.windowOrigin() << ", not at " << origin + kDrag;
+  session.pointer().release(drag.button);
+
+  // The move ends with the release: the pointer goes on alone.
+  session.pointer().moveTo(start + kDrag + kDrag);
+  ExpectPointerFree(session);
+  EXPECT_EQ(session.windowOrigin(), origin + kDrag) << "the window moved after the release";
+}
+
+INSTANTIATE_TEST_SUITE_P(Move, BodyDrag,
+                         testing::Values(DragCase{"LeftUnderAWindowManager", true, Button::kLeft},
+                                         DragCase{"RightUnderAWindowManager", true, Button::kRight},
+                                         DragCase{"MiddleUnderAWindowManager", true, Button::kMiddle},
+                                         DragCase{"LeftWithoutAWindowManager", false, Button::kLeft},
+                                         DragCase{"RightWithoutAWindowManager", false, Button::kRight}),
+                         RowName());
+
+struct FixedSpot {
+  const char* name;
+  Point at;
+};
+
+class DragOnAControl : public testing::TestWithParam<FixedSpot> {};
+
+TEST_P(DragOnAControl, LeavesTheWindowWhereItIs) {
+  StopwatchSession session(WithWindowManager(true));
+  session.launch();
+  const Point origin = session.windowOrigin();
+  const Point start = session.toScreen(GetParam().at);
+
+  session.pointer().moveTo(start);
+  session.watch().forget();
+  session.pointer().press(Button::kLeft);
+  ASSERT_TRUE(session.watch().waitUntilCaughtUp()) << "the program does not answer _NET_WM_PING";
+  EXPECT_FALSE(session.watch().moveRequested()) << "a press on " << GetParam().name << " asked for a move";
+  // A move of the program's own would follow the pointer.
+  session.pointer().moveTo(start + Point{kDrag.x / 2, kDrag.y / 2});
+  session.pointer().moveTo(start + kDrag);
+  ASSERT_TRUE(session.watch().waitUntilCaughtUp());
+  session.pointer().release(Button::kLeft);
+  ExpectPointerFree(session);
+  EXPECT_EQ(session.windowOrigin(), origin) << "a drag on " << GetParam().name << " moved the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Move, DragOnAControl,
+                         testing::Values(FixedSpot{"MinutesDisplay", layout::kMinutes.centre()},
+                                         FixedSpot{"SecondsDisplay", layout::kSeconds.centre()},
+                                         FixedSpot{"TicksDisplay", layout::kTicks.centre()},
+                                         FixedSpot{"StartStopSpot", layout::kStartStop.centre()},
+                                         FixedSpot{"ResetSpot", layout::kReset.centre()}),
+                         RowName());
+
+class DragWhileCounting : public testing::TestWithParam<DragCase> {};
+
+TEST_P(DragWhileCounting, KeepsCountingWhileTheButtonIsHeld) {
+  const DragCase& drag = GetParam();
+  StopwatchSession session(WithWindowManager(drag.window_manager));
+  session.launch();
+  ASSERT_NO_FATAL_FAILURE(StartCounting(session));
+  const Point origin = session.windowOrigin();
+  const Point start = session.toScreen(layout::kBody);
+
+  ASSERT_NO_FATAL_FAILURE(PressAndWaitForMove(session, drag.window_manager, layout::kBody, drag.button));
+  const Point partway{kDrag.x / 2, kDrag.y / 2};
+  session.pointer().moveTo(start + partway);
+  ASSERT_TRUE(WaitUntil([&] { return session.windowOrigin() == origin + partway; }))
+      << "the window did not follow the pointer";
+  EXPECT_TRUE(KeepsChanging(session, layout::kTicks)) << "the count halts while the window is held";
+  session.pointer().release(drag.button);
+}
+
+INSTANTIATE_TEST_SUITE_P(Move, DragWhileCounting,
+                         testing::Values(DragCase{"UnderAWindowManager", true, Button::kLeft},
+                                         DragCase{"WithoutAWindowManager", false, Button::kLeft}),
+                         RowName());
+
+}  // namespace
