@@ -1,0 +1,92 @@
+#include "tests/reliability/stopwatch_process.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "harness/screen_capture.h"
+#include "harness/wait.h"
+#include "harness/window_search.h"
+#include "tests/reliability/skin_check.h"
+#include "tests/reliability/stopwatch_face.h"
+
+namespace reliability {
+StopwatchProcess::StopwatchProcess(const std::string& display, const desktop::ScratchDirectory& scratch,
+                                   StopwatchLaunch launch, const std::vector<Window>& windowsBefore)
+    : errorPath_(scratch.file(launch.name + ".stderr")), scale_(launch.scale) {
+  desktop::LaunchOptions options;
+  options.command = launch.command;
+  // A desktop session's environment: without a runtime directory Qt adds a warning line to stderr.
+  options.environment = {{"DISPLAY", display},
+                         {"XDG_RUNTIME_DIR", scratch.path()},
+                         {"WAYLAND_DISPLAY", std::nullopt},
+                         {"QT_QPA_PLATFORM", std::nullopt},
+                         {"QT_SCALE_FACTOR", std::nullopt}};
+  for (const auto& [name, value] : launch.environment) options.environment[name] = value;
+  options.output_path = scratch.file(launch.name + ".stdout");
+  options.error_path = errorPath_;
+  process_ = std::make_unique<desktop::ChildProcess>(options);
+  x_ = std::make_unique<desktop::XConnection>(display);
+
+  desktop::WaitUntil(
+      [&] {
+        for (Window w : desktop::ViewableWindowsTitled(x_->get(), "Form1"))
+          if (std::find(windowsBefore.begin(), windowsBefore.end(), w) == windowsBefore.end()) window_ = w;
+        return window_ != 0 || process_->poll();
+      },
+      launch.windowTimeout);
+  if (!window_) throw std::runtime_error(launch.name + " showed no window; its stderr: " + errorOutput());
+  watch_ = std::make_unique<desktop::WindowWatch>(display, window_);
+}
+
+std::string StopwatchProcess::errorOutput() const {
+  return desktop::ReadTextFile(errorPath_);
+}
+
+desktop::Rect StopwatchProcess::screenRect() const {
+  const auto rect = desktop::ScreenRect(x_->get(), window_);
+  if (!rect) throw std::runtime_error("the stopwatch window is gone");
+  return *rect;
+}
+
+desktop::Point StopwatchProcess::onScreen(desktop::Point client) const {
+  return screenRect().origin() +
+         desktop::Point{client.x * scale_ + scale_ / 2, client.y * scale_ + scale_ / 2};
+}
+
+desktop::Point StopwatchProcess::centreOf(desktop::Rect clientBox) const {
+  const desktop::Rect device{clientBox.left * scale_, clientBox.top * scale_, clientBox.width * scale_,
+                             clientBox.height * scale_};
+  return screenRect().origin() + device.centre();
+}
+
+desktop::Image StopwatchProcess::capture(desktop::Rect clientBox) const {
+  const desktop::Point origin = screenRect().origin();
+  return desktop::CaptureScreen(x_->get(),
+                                {origin.x + clientBox.left * scale_, origin.y + clientBox.top * scale_,
+                                 clientBox.width * scale_, clientBox.height * scale_});
+}
+
+bool StopwatchProcess::waitUntilPainted() const {
+  return desktop::WaitUntil([&] { return ShowsSkin(capture(kDisplayPanel), kDisplayPanel, scale_); });
+}
+
+bool StopwatchProcess::waitForChange(desktop::Rect clientBox) const {
+  const desktop::Image before = capture(clientBox);
+  return desktop::WaitUntil([&] { return capture(clientBox) != before; });
+}
+
+bool StopwatchProcess::staysUnchanged(desktop::Rect clientBox, std::chrono::milliseconds period) const {
+  const desktop::Image before = capture(clientBox);
+  return desktop::HoldsThroughout([&] { return capture(clientBox) == before; }, period);
+}
+
+void StopwatchProcess::disconnect() {
+  watch_.reset();
+  x_.reset();
+}
+
+desktop::Point StopwatchProcess::nextStartStopSpot() {
+  return onScreen(startStopClicks_++ % 2 == 0 ? kStartStopLeft : kStartStopRight);
+}
+
+}  // namespace reliability
