@@ -19,6 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The C and C++ runtimes linked in, so the executable runs on a bare Windows.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# A release ships without the static runtime's debug sections: half the file.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 # ctest runs the cross-compiled test programs under Wine, with a Wine prefix of the build folder's own.
 set(CMAKE_CROSSCOMPILING_EMULATOR

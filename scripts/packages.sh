@@ -1,7 +1,7 @@
 # Installs the Debian packages a step needs, only those that are missing. Sourced by ./run and ./test.
 
 # Packages by purpose.
-STOPWATCH_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxkbcommon-dev libxcb1-dev x11-utils)
+STOPWATCH_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxkbcommon-dev libxcb1-dev x11-utils fonts-dejavu-core)
 STOPWATCH_SCREENSHOT_PACKAGES=(xvfb imagemagick)
 STOPWATCH_TEST_PACKAGES=(libgtest-dev xvfb openbox xdotool x11-utils imagemagick icoutils libx11-dev libxext-dev
   weston xwayland qt6-wayland)
@@ -17,5 +17,5 @@ install_missing() {
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   echo "Installing missing Debian packages: ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 }
