@@ -16,6 +16,9 @@ class Bytes {
   std::uint32_t u16(qsizetype at) const { return u8(at) | u8(at + 1) << 8; }
   std::uint32_t u32(qsizetype at) const { return u16(at) | u16(at + 2) << 16; }
   std::int32_t s32(qsizetype at) const { return static_cast<std::int32_t>(u32(at)); }
+  const uchar* at(qsizetype offset) const {
+    return reinterpret_cast<const uchar*>(data_.constData()) + offset;
+  }
 
  private:
   const QByteArray& data_;
@@ -25,6 +28,20 @@ constexpr std::uint32_t kBiRgb = 0;
 
 int Widen5(std::uint32_t channel) {
   return static_cast<int>(channel << 3 | channel >> 2);
+}
+
+// The skin's format, on the start-up path: one pass over rows already known to be inside the file.
+QImage DecodeRgb555(const uchar* pixels, qsizetype stride, int width, int rows) {
+  QImage image(width, rows, QImage::Format_RGB32);
+  for (int y = 0; y < rows; ++y) {
+    const uchar* in = pixels + stride * (rows - 1 - y);  // bottom-up
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x, in += 2) {
+      const std::uint32_t p = in[0] | std::uint32_t{in[1]} << 8;
+      out[x] = qRgb(Widen5(p >> 10 & 31), Widen5(p >> 5 & 31), Widen5(p & 31));
+    }
+  }
+  return image;
 }
 
 qsizetype RowStride(int width, int bitsPerPixel) {
@@ -48,6 +65,8 @@ QImage DecodeDib(const Bytes& bytes, qsizetype header, qsizetype pixels, int row
                 static_cast<int>(bytes.u8(at)));
   };
 
+  if (bitsPerPixel == 16) return DecodeRgb555(bytes.at(pixels), stride, width, rows);
+
   QImage image(width, rows, QImage::Format_ARGB32);
   for (int y = 0; y < rows; ++y) {
     const qsizetype row = pixels + stride * (rows - 1 - y);  // bottom-up
@@ -60,11 +79,6 @@ QImage DecodeDib(const Bytes& bytes, qsizetype header, qsizetype pixels, int row
         case 8:
           out[x] = paletteColour(bytes.u8(row + x));
           break;
-        case 16: {
-          const std::uint32_t p = bytes.u16(row + x * 2);
-          out[x] = qRgb(Widen5(p >> 10 & 31), Widen5(p >> 5 & 31), Widen5(p & 31));
-          break;
-        }
         case 24:
           out[x] = qRgb(static_cast<int>(bytes.u8(row + x * 3 + 2)),
                         static_cast<int>(bytes.u8(row + x * 3 + 1)), static_cast<int>(bytes.u8(row + x * 3)));
@@ -88,7 +102,8 @@ QImage DecodeBitmapFile(const QByteArray& file) {
   if (!bytes.has(0, kInfoHeader + 40) || file[0] != 'B' || file[1] != 'M') return {};
   const int height = bytes.s32(kInfoHeader + 8);
   if (height <= 0) return {};  // top-down bitmaps are not used by the artwork
-  return DecodeDib(bytes, kInfoHeader, bytes.u32(10), height).convertToFormat(QImage::Format_RGB32);
+  return DecodeDib(bytes, kInfoHeader, bytes.u32(10), height)
+      .convertToFormat(QImage::Format_RGB32);  // a no-op for 16 bits
 }
 
 QImage DecodeIconImage(const QByteArray& file, int size) {

@@ -141,18 +141,23 @@ void FormWindow::fail(std::string_view message) {
 }
 
 QImage FormWindow::composedImage() {
-  QImage image(background_.size(), QImage::Format_RGB32);
+  QImage image = background_.copy();
   QPainter painter(&image);
   QtPainter formPainter(painter, background_, textColour_, fonts_);
-  form_.paint(formPainter, {0, 0, image.width(), image.height()});
+  for (const forms::Label* label : labelsOverKey_)
+    if (!label->text().empty()) formPainter.drawText(label->box(), label->text(), label->font());
   return image;
 }
 
 void FormWindow::setColourKey(QRgb key) {
   colourKey_ = key;
+  // Text can change which pixels have the key colour only where it covers key pixels, or where it is drawn
+  // in the key colour itself. Leaving out the other labels keeps the font machinery off the start-up path.
+  const bool textInKeyColour = (textColour_.rgb() | 0xFF000000u) == (key | 0xFF000000u);
   labelsOverKey_.clear();
   for (const forms::Label* label : form_.labels())
-    if (CoversColour(background_, ToQRect(label->box()), key)) labelsOverKey_.push_back(label);
+    if (textInKeyColour || CoversColour(background_, ToQRect(label->box()), key))
+      labelsOverKey_.push_back(label);
   applyShape();
 }
 
