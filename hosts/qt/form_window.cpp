@@ -1,9 +1,9 @@
 #include "hosts/qt/form_window.h"
 
 #include <QCoreApplication>
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
@@ -62,10 +62,12 @@ FormWindow::FormWindow(forms::Form& form)
       textColour_(QGuiApplication::palette().color(QPalette::ButtonText)) {
   LiveWindows().push_back(this);
   const QSize size(form.clientSize().width, form.clientSize().height);
+  setSurfaceType(QSurface::RasterSurface);
   setFlags(Qt::Window | Qt::FramelessWindowHint);
   setTitle(QString::fromUtf8(form.title().data(), static_cast<qsizetype>(form.title().size())));
   setIcon(LoadIcon(form.icon()));
   resize(size);
+  backingStore_.resize(size);
   setMinimumSize(size);
   setMaximumSize(size);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -78,9 +80,10 @@ FormWindow::FormWindow(forms::Form& form)
     auto& qtimer = timers_.emplace_back(std::make_unique<QTimer>());
     qtimer->setTimerType(Qt::PreciseTimer);
     qtimer->setInterval(timer->interval());
-    QObject::connect(qtimer.get(), &QTimer::timeout, [timer] {
+    QObject::connect(qtimer.get(), &QTimer::timeout, [this, timer] {
       tick_log::TickDelivered();
       timer->tick();
+      paintChangedText();
     });
   }
   for (const forms::Label* label : form.labels())
@@ -108,7 +111,7 @@ forms::NativeHandle FormWindow::nativeHandle() const {
 }
 
 void FormWindow::textChanged(const forms::Label& label) {
-  update(ToQRect(label.box()));
+  changedText_ += ToQRect(label.box());  // painted after the handler: a carry's passing "60" never shows
   if (colourKey_ && std::find(labelsOverKey_.begin(), labelsOverKey_.end(), &label) != labelsOverKey_.end())
     applyShape();
 }
@@ -174,11 +177,32 @@ void FormWindow::startMove() {
   pointerMove_.begin(*this, QCursor::pos());
 }
 
-void FormWindow::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  QtPainter formPainter(painter, background_, textColour_, fonts_);
-  for (const QRect& rect : event->region())
-    form_.paint(formPainter, {rect.x(), rect.y(), rect.width(), rect.height()});
+bool FormWindow::event(QEvent* event) {
+  const bool handled = QWindow::event(event);
+  paintChangedText();  // after any mouse event's handlers
+  return handled;
+}
+
+void FormWindow::exposeEvent(QExposeEvent*) {
+  if (isExposed()) paint(QRect(QPoint(), size()));
+}
+
+void FormWindow::paintChangedText() {
+  if (changedText_.isEmpty() || !isExposed()) return;
+  paint(changedText_);
+  changedText_ = QRegion();
+}
+
+void FormWindow::paint(const QRegion& region) {
+  backingStore_.beginPaint(region);
+  {
+    QPainter painter(backingStore_.paintDevice());
+    QtPainter formPainter(painter, background_, textColour_, fonts_);
+    for (const QRect& rect : region)
+      form_.paint(formPainter, {rect.x(), rect.y(), rect.width(), rect.height()});
+  }
+  backingStore_.endPaint();
+  backingStore_.flush(region);
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

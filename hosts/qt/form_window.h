@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QBackingStore>
 #include <QCursor>
 #include <QImage>
-#include <QRasterWindow>
 #include <QRegion>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,7 +19,9 @@ namespace qt_host {
 
 // A frameless top-level window that shows a form: paints its background and labels, feeds it mouse input,
 // runs its timers and carries the window state that the user32 layer keeps per window.
-class FormWindow final : public QRasterWindow, public forms::Host {
+// It paints into its own backing store as soon as the event that changed a text is handled, rather than
+// through QWindow's update request, whose idle timer would wake the program a second time for every tick.
+class FormWindow final : public QWindow, public forms::Host {
  public:
   explicit FormWindow(forms::Form& form);
   ~FormWindow() override;
@@ -46,18 +49,23 @@ class FormWindow final : public QRasterWindow, public forms::Host {
   void startMove();
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+  void exposeEvent(QExposeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  void paint(const QRegion& region);
+  void paintChangedText();
   QImage composedImage();
   void applyShape();
   void updateCursor(QPoint position);
 
   forms::Form& form_;
+  QBackingStore backingStore_{this};
+  QRegion changedText_;  // label boxes to repaint once the current event is handled
   QImage background_;
   FontCache fonts_;
   QColor textColour_;

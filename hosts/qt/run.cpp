@@ -29,6 +29,9 @@ int Run(Form& form) {
   }
   // The shaped window needs X11, so the program always runs on X (through XWayland on a Wayland session).
   // The program reads no command line of its own; Qt gets just its name and the platform.
+  // A tick repaints a 17 x 17 box: sending it is cheaper than sharing memory for it, and a shared-memory
+  // flush makes Qt's X reader thread wake for the server's completion event on every tick.
+  qputenv("QT_XCB_NO_MITSHM", "1");
   static int argc = 3;
   static char name[] = "stopwatch", platformFlag[] = "-platform", platform[] = "xcb";
   static char* argv[] = {name, platformFlag, platform, nullptr};
