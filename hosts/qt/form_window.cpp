@@ -77,14 +77,11 @@ FormWindow::FormWindow(forms::Form& form)
   }
 
   for (forms::Timer* timer : form.timers()) {
-    auto& qtimer = timers_.emplace_back(std::make_unique<QTimer>());
-    qtimer->setTimerType(Qt::PreciseTimer);
-    qtimer->setInterval(timer->interval());
-    QObject::connect(qtimer.get(), &QTimer::timeout, [this, timer] {
+    timers_.push_back(std::make_unique<PeriodicTimer>([this, timer] {
       tick_log::TickDelivered();
       timer->tick();
       paintChangedText();
-    });
+    }));
   }
   for (const forms::Label* label : form.labels())
     if (!label->cursor().isDefault())
@@ -123,7 +120,7 @@ void FormWindow::timerChanged(const forms::Timer& timer) {
   if (index >= timers_.size()) return;
   if (timer.enabled()) {
     tick_log::TimerStarted();
-    timers_[index]->start();  // a fresh interval from now
+    timers_[index]->start(timer.interval());  // a fresh interval from now
   } else {
     timers_[index]->stop();
   }

@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QImage>
 #include <QRegion>
-#include <QTimer>
 #include <QWindow>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "forms/form.h"
 #include "forms/host.h"
 #include "hosts/qt/font_cache.h"
+#include "hosts/qt/periodic_timer.h"
 #include "hosts/qt/pointer_move.h"
 
 namespace qt_host {
@@ -69,7 +69,7 @@ class FormWindow final : public QWindow, public forms::Host {
   QImage background_;
   FontCache fonts_;
   QColor textColour_;
-  std::vector<std::unique_ptr<QTimer>> timers_;  // one per form timer, in the form's order
+  std::vector<std::unique_ptr<PeriodicTimer>> timers_;  // one per form timer, in the form's order
   std::vector<std::pair<std::string_view, QCursor>> cursors_;
   const char* shownCursor_ = "";
   long extendedStyle_ = 0;
