@@ -1,0 +1,93 @@
+// The floors for the Win32 host: one WS_POPUP window of the stopwatch's size, centred on the work area. Its
+// title names its mode: "empty" or "counting".
+//
+//   empty_popup_window.exe        paints nothing but a fill: the floor for start-up and memory
+//   empty_popup_window.exe tick   also counts on a 20 ms high-resolution waitable timer and repaints a
+//                                 17 × 17 box with the count each tick: what a counting window costs
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+constexpr RECT kBox{272, 216, 272 + 17, 216 + 17};
+int count = -1;  // -1: not counting
+
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
+      if (count >= 0) {
+        char text[4];
+        const int length = std::snprintf(text, sizeof text, "%d", count);
+        SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 255, 255));
+        TextOutA(dc, kBox.left, kBox.top, text, length);
+      }
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+  const bool counting = std::strstr(commandLine, "tick") != nullptr;
+  WNDCLASSW windowClass{};
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = WindowProcedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.lpszClassName = L"EmptyPopupWindow";
+  if (!RegisterClassW(&windowClass)) return 1;
+
+  constexpr int kWidth = 408, kHeight = 348;
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const wchar_t* title = counting ? L"counting" : L"empty";
+  HWND window = CreateWindowExW(0, windowClass.lpszClassName, title, WS_POPUP,
+                                (work.left + work.right - kWidth) / 2, (work.top + work.bottom - kHeight) / 2,
+                                kWidth, kHeight, nullptr, nullptr, instance, nullptr);
+  if (!window) return 1;
+  ShowWindow(window, show);
+  UpdateWindow(window);
+
+  HANDLE timer = nullptr;
+  if (counting) {
+    count = 0;
+    timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    if (!timer) timer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+    LARGE_INTEGER due;
+    due.QuadPart = -200'000;  // 20 ms from now, in 100 ns units
+    if (!timer || !SetWaitableTimer(timer, &due, 20, nullptr, nullptr, FALSE)) return 1;
+  }
+
+  for (;;) {
+    const DWORD woken = MsgWaitForMultipleObjects(timer ? 1 : 0, &timer, FALSE, INFINITE, QS_ALLINPUT);
+    if (timer && woken == WAIT_OBJECT_0) {
+      count = (count + 1) % 61;
+      InvalidateRect(window, &kBox, FALSE);
+    }
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
