@@ -15,7 +15,7 @@
 #include "hosts/qt/artwork.h"
 #include "hosts/qt/colour_key.h"
 #include "hosts/qt/qt_painter.h"
-#include "hosts/qt/tick_log.h"
+#include "bench/tick_log/tick_log.h"
 #include "hosts/qt/window_manager_move.h"
 
 namespace qt_host {
@@ -123,6 +123,7 @@ void FormWindow::timerChanged(const forms::Timer& timer) {
     timers_[index]->start(timer.interval());  // a fresh interval from now
   } else {
     timers_[index]->stop();
+    tick_log::TimerStopped();
   }
 }
 

@@ -1,6 +1,6 @@
 #include "hosts/win32/tick_timers.h"
 
-#include "hosts/win32/tick_log.h"
+#include "bench/tick_log/tick_log.h"
 
 namespace win32_host {
 namespace {

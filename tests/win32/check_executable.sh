@@ -44,7 +44,7 @@ skin_id=$(id_of STOPWATCH_BITMAP_SKIN)
 skin_size=$(awk -v id="--name=$skin_id" '/type=bitmap/ && $2 == id { sub(".*size=", ""); sub("]", ""); print }' <<<"$listing")
 [[ $skin_size == $(($(stat -c %s "$skin") - 14)) ]] || fail "the skin bitmap resource has ${skin_size:-no} bytes"
 
-# The version record: fixed part 1.0.0.0, strings in US English / Unicode.
+# The version record: fixed version 1.0.0.0, strings in US English / Unicode.
 version=$(mktemp)
 trap 'rm -f "$version"' EXIT
 resource --type=16 --name="$(id_of STOPWATCH_VERSION_INFO)" >"$version"

@@ -1,11 +1,10 @@
-#include "hosts/qt/tick_log.h"
+#include "bench/tick_log/tick_log.h"
 
-#include <time.h>
-
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 
-namespace qt_host::tick_log {
+namespace tick_log {
 namespace {
 
 struct Note {
@@ -26,12 +25,10 @@ class Notes {
 
   void add(char kind) {
     if (count_ == kCapacity) return;
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    notes_[count_++] = {std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec, kind};
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();  // CLOCK_MONOTONIC, or the
+    notes_[count_++] = {std::chrono::duration_cast<std::chrono::nanoseconds>(now).count(), kind};  // counter
   }
 
- private:
   void write() const {
     std::FILE* file = std::fopen(STOPWATCH_TICK_LOG_FILE, "w");
     if (!file) return;
@@ -40,6 +37,7 @@ class Notes {
     std::fclose(file);
   }
 
+ private:
   Note notes_[kCapacity]{};
   std::size_t count_ = 0;
 };
@@ -51,9 +49,11 @@ constinit Notes notes;
 void TimerStarted() {
   notes.add('S');
 }
-
 void TickDelivered() {
   notes.add('T');
 }
+void TimerStopped() {
+  notes.write();
+}
 
-}  // namespace qt_host::tick_log
+}  // namespace tick_log
