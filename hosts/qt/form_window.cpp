@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/tick_log/tick_log.h"
 #include "forms/label.h"
 #include "forms/timer.h"
 #include "hosts/qt/artwork.h"
 #include "hosts/qt/colour_key.h"
 #include "hosts/qt/qt_painter.h"
-#include "bench/tick_log/tick_log.h"
 #include "hosts/qt/window_manager_move.h"
 
 namespace qt_host {
@@ -80,7 +80,6 @@ FormWindow::FormWindow(forms::Form& form)
     timers_.push_back(std::make_unique<PeriodicTimer>([this, timer] {
       tick_log::TickDelivered();
       timer->tick();
-      paintChangedText();
     }));
   }
   for (const forms::Label* label : form.labels())
@@ -108,7 +107,11 @@ forms::NativeHandle FormWindow::nativeHandle() const {
 }
 
 void FormWindow::textChanged(const forms::Label& label) {
-  changedText_ += ToQRect(label.box());  // painted after the handler: a carry's passing "60" never shows
+  // Painted once the handler has returned, so a carry's passing "60" never shows.
+  if (changedText_.isEmpty())
+    QMetaObject::invokeMethod(
+        this, [this] { paintChangedText(); }, Qt::QueuedConnection);
+  changedText_ += ToQRect(label.box());
   if (colourKey_ && std::find(labelsOverKey_.begin(), labelsOverKey_.end(), &label) != labelsOverKey_.end())
     applyShape();
 }
@@ -173,12 +176,6 @@ void FormWindow::releasePointerGrab() {
 void FormWindow::startMove() {
   if (RequestWindowManagerMove(*this, pressedButton_)) return;
   pointerMove_.begin(*this, QCursor::pos());
-}
-
-bool FormWindow::event(QEvent* event) {
-  const bool handled = QWindow::event(event);
-  paintChangedText();  // after any mouse event's handlers
-  return handled;
 }
 
 void FormWindow::exposeEvent(QExposeEvent*) {

@@ -19,8 +19,9 @@ namespace qt_host {
 
 // A frameless top-level window that shows a form: paints its background and labels, feeds it mouse input,
 // runs its timers and carries the window state that the user32 layer keeps per window.
-// It paints into its own backing store as soon as the event that changed a text is handled, rather than
-// through QWindow's update request, whose idle timer would wake the program a second time for every tick.
+// It paints into its own backing store as soon as the event that changed a text is handled (a posted call,
+// run in the same pass of the event loop), rather than through QWindow's update request, whose idle timer
+// would wake the program a second time for every tick.
 class FormWindow final : public QWindow, public forms::Host {
  public:
   explicit FormWindow(forms::Form& form);
@@ -49,7 +50,6 @@ class FormWindow final : public QWindow, public forms::Host {
   void startMove();
 
  protected:
-  bool event(QEvent* event) override;
   void exposeEvent(QExposeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
