@@ -183,9 +183,9 @@ void FormWindow::exposeEvent(QExposeEvent*) {
 }
 
 void FormWindow::paintChangedText() {
-  if (changedText_.isEmpty() || !isExposed()) return;
-  paint(changedText_);
-  changedText_ = QRegion();
+  // A window not on screen now is painted whole when it is exposed again.
+  if (isExposed() && !changedText_.isEmpty()) paint(changedText_);
+  changedText_ = QRegion();  // so the next change posts a paint again
 }
 
 void FormWindow::paint(const QRegion& region) {

@@ -1,7 +1,11 @@
 // Starting, stopping and resetting the count with real clicks on the hot spots.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <array>
+#include <chrono>
+#include <thread>
 
 #include "box_looks.h"
 #include "harness/stopwatch_session.h"
@@ -50,6 +54,31 @@ TEST(RunControl, StartStopAndResetByClicks) {
   session.click(layout::kReset.centre());
   EXPECT_TRUE(WaitUntil([&] { return Counters(session) == at_launch; }))
       << "reset did not bring the displays back to how they looked at launch";
+}
+
+bool Viewable(const StopwatchSession& session) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(session.x(), session.client(), &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+// Ticks that come while the window is off screen must not stop the later ones from being painted.
+TEST(RunControl, CountingStaysOnScreenAfterTheWindowWasHidden) {
+  StopwatchSession session;
+  session.launch();
+  session.click(layout::kStartStopSpots[0]);
+  session.click(layout::kStartStopSpots[1]);
+  ASSERT_TRUE(KeepsChanging(session, layout::kTicks)) << "the ticks display does not count";
+
+  XUnmapWindow(session.x(), session.client());
+  XFlush(session.x());
+  ASSERT_TRUE(WaitUntil([&] { return !Viewable(session); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let some ticks come while it is hidden
+  XMapWindow(session.x(), session.client());
+  XFlush(session.x());
+  ASSERT_TRUE(WaitUntil([&] { return Viewable(session); }));
+  EXPECT_TRUE(KeepsChanging(session, layout::kTicks))
+      << "the ticks stopped being painted after the window was shown";
 }
 
 }  // namespace
