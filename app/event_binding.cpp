@@ -12,6 +12,15 @@ namespace {
 
 using Args = forms::MouseDownArgs;
 
+enum class Event { Load, MouseDown, Click, Change, Tick };
+
+// One row of the event binding table: which handler runs for which event of which control.
+struct EventBinding {
+  const char* source;  // a control's name, or the form's title for the form itself
+  Event event;
+  void (*handler)(Form1& form, const Args& args);
+};
+
 constexpr EventBinding kEventBindings[] = {
     {"Form1", Event::Load, [](Form1& f, const Args&) { f.Form_Load(); }},
     {"Form1", Event::MouseDown,
