@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <string>
 
 namespace {
 
@@ -51,7 +52,11 @@ TEST_P(DecodeIconImage, MaskedCornersAreTransparentAndTheCentreOpaque) {
 
 INSTANTIATE_TEST_SUITE_P(Artwork, DecodeIconImage,
                          testing::Values(IconCase{"appicon.ico", 48}, IconCase{"appicon.ico", 16},
-                                         IconCase{"startstop.ico", 32}, IconCase{"startstop.ico", 16}));
+                                         IconCase{"startstop.ico", 32}, IconCase{"startstop.ico", 16}),
+                         [](const testing::TestParamInfo<IconCase>& row) {
+                           const std::string file = row.param.file;  // appicon_48
+                           return file.substr(0, file.find('.')) + "_" + std::to_string(row.param.size);
+                         });
 
 TEST(DecodeIconImageErrors, MissingSizeOrTruncatedFileGivesNoImage) {
   const QByteArray cursor = ReadArtwork("close.ico");
