@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "bench/tick_log/tick_log.h"
 #include "forms/label.h"
 #include "forms/timer.h"
 #include "hosts/qt/artwork.h"
@@ -77,10 +76,7 @@ FormWindow::FormWindow(forms::Form& form)
   }
 
   for (forms::Timer* timer : form.timers()) {
-    timers_.push_back(std::make_unique<PeriodicTimer>([this, timer] {
-      tick_log::TickDelivered();
-      timer->tick();
-    }));
+    timers_.push_back(std::make_unique<PeriodicTimer>([timer] { timer->tick(); }));
   }
   for (const forms::Label* label : form.labels())
     if (!label->cursor().isDefault())
@@ -121,13 +117,10 @@ void FormWindow::timerChanged(const forms::Timer& timer) {
   const auto index =
       static_cast<std::size_t>(std::find(timers.begin(), timers.end(), &timer) - timers.begin());
   if (index >= timers_.size()) return;
-  if (timer.enabled()) {
-    tick_log::TimerStarted();
+  if (timer.enabled())
     timers_[index]->start(timer.interval());  // a fresh interval from now
-  } else {
+  else
     timers_[index]->stop();
-    tick_log::TimerStopped();
-  }
 }
 
 void FormWindow::end() {

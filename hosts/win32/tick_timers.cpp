@@ -1,7 +1,5 @@
 #include "hosts/win32/tick_timers.h"
 
-#include "bench/tick_log/tick_log.h"
-
 namespace win32_host {
 namespace {
 
@@ -49,7 +47,6 @@ void TickTimers::stopAll() {
 void TickTimers::start(std::size_t index) {
   Slot& slot = slots_[index];
   slot.running = true;
-  tick_log::TimerStarted();
   if (slot.waitable && slot.waitable->start(slot.timer->interval())) return;
   slot.waitable.reset();  // a timer the system would not start is no use later either
   if (window_) SetTimer(window_, WindowTimerId(index), static_cast<UINT>(slot.timer->interval()), nullptr);
@@ -59,7 +56,6 @@ void TickTimers::stop(std::size_t index) {
   Slot& slot = slots_[index];
   if (!slot.running) return;
   slot.running = false;
-  tick_log::TimerStopped();
   if (slot.waitable)
     slot.waitable->stop();
   else if (window_)
@@ -68,10 +64,7 @@ void TickTimers::stop(std::size_t index) {
 
 void TickTimers::expired(HANDLE handle) {
   for (Slot& slot : slots_)
-    if (slot.running && slot.waitable && slot.waitable->handle() == handle) {
-      tick_log::TickDelivered();
-      return slot.timer->tick();
-    }
+    if (slot.running && slot.waitable && slot.waitable->handle() == handle) return slot.timer->tick();
 }
 
 void TickTimers::enterModalLoop() {
@@ -91,10 +84,7 @@ bool TickTimers::windowTimer(UINT_PTR id) {
   }
   if (id == 0 || id > slots_.size()) return false;
   Slot& slot = slots_[id - 1];
-  if (slot.running && !slot.waitable) {
-    tick_log::TickDelivered();
-    slot.timer->tick();
-  }
+  if (slot.running && !slot.waitable) slot.timer->tick();
   return true;
 }
 
@@ -102,10 +92,8 @@ void TickTimers::pollExpiries() {
   // By index, and checking `running` each time: a tick may start or stop any timer.
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
-    if (slot.running && slot.waitable && WaitForSingleObject(slot.waitable->handle(), 0) == WAIT_OBJECT_0) {
-      tick_log::TickDelivered();
+    if (slot.running && slot.waitable && WaitForSingleObject(slot.waitable->handle(), 0) == WAIT_OBJECT_0)
       slot.timer->tick();
-    }
   }
 }
 
