@@ -98,6 +98,15 @@ const std::vector<FormWindow*>& FormWindow::liveWindows() {
   return LiveWindows();
 }
 
+bool FormWindow::createWindow() {
+  create();
+  return handle() != nullptr;
+}
+
+int FormWindow::runEventLoop() {
+  return QGuiApplication::exec();
+}
+
 forms::NativeHandle FormWindow::nativeHandle() const {
   return const_cast<FormWindow*>(this);
 }

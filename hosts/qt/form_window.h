@@ -37,7 +37,10 @@ class FormWindow final : public QWindow, public forms::Host {
   void end() override;
   void fail(std::string_view message) override;
   forms::NativeHandle nativeHandle() const override;
-  int exitStatus() const { return exitStatus_; }
+  bool createWindow() override;
+  void showWindow() override { show(); }
+  int runEventLoop() override;
+  int exitStatus() const override { return exitStatus_; }
 
   // The window state behind the user32 layer.
   long extendedStyle() const { return extendedStyle_; }

@@ -72,15 +72,7 @@ FormWindow::~FormWindow() {
   DestroyWindow(window_);
 }
 
-bool FormWindow::open() {
-  form_.attach(this);
-  if (!create()) return false;
-  form_.load();  // on the hidden window, so the colour key is in place before the window first shows
-  show();
-  return true;
-}
-
-bool FormWindow::create() {
+bool FormWindow::createWindow() {
   if (!RegisterWindowClass(instance_, &FormWindow::WindowProcedure)) return false;
   if (!skin_.load(instance_, BitmapResourceId(form_.background()))) return false;
   cursors_.build(instance_, form_);
@@ -94,7 +86,7 @@ bool FormWindow::create() {
   return true;
 }
 
-void FormWindow::show() {
+void FormWindow::showWindow() {
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
 }
@@ -119,14 +111,15 @@ void FormWindow::timerChanged(const forms::Timer& timer) {
 }
 
 void FormWindow::end() {
-  ExitProcess(0);
+  ExitProcess(exitStatus_);
 }
 
 void FormWindow::fail(std::string_view message) {
   ticks_.stopAll();
   const std::string text = "Run-time error:\n\n" + std::string(message);
   MessageBoxA(window_, text.c_str(), "Run-time error", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-  ExitProcess(1);
+  exitStatus_ = 1;
+  ExitProcess(exitStatus_);
 }
 
 LRESULT CALLBACK FormWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

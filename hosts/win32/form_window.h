@@ -21,19 +21,16 @@ class FormWindow final : public forms::Host {
   FormWindow& operator=(const FormWindow&) = delete;
   ~FormWindow() override;
 
-  // Everything forms::Run does before its event loop: attaches this host to the form, creates the window,
-  // runs the form's load hook on it and shows it. False if the window could not be created.
-  bool open();
-  // Creates the window hidden: centred on the screen, exactly the form's client size, with its icons.
-  bool create();
-  void show();
   HWND handle() const { return window_; }
-
-  // One round of the event loop (see EventLoop::processEvents), and the whole loop.
+  // One round of the event loop (see EventLoop::processEvents).
   bool processEvents(DWORD timeoutMs) { return loop_.processEvents(timeoutMs); }
-  int exec() { return loop_.run(); }
 
   // forms::Host
+  // Creates the window hidden: centred on the screen, exactly the form's client size, with its icons.
+  bool createWindow() override;
+  void showWindow() override;
+  int runEventLoop() override { return loop_.run(); }
+  int exitStatus() const override { return exitStatus_; }
   void textChanged(const forms::Label& label) override;
   void timerChanged(const forms::Timer& timer) override;
   void end() override;
@@ -52,7 +49,8 @@ class FormWindow final : public forms::Host {
   forms::Form& form_;
   HINSTANCE instance_;
   HWND window_ = nullptr;
-  bool destroying_ = false;  // destroyed by its owner, not closed by the user: the program goes on
+  bool destroying_ = false;
+  int exitStatus_ = 0;  // destroyed by its owner, not closed by the user: the program goes on
   SkinBitmap skin_;
   FontSet fonts_;
   CursorSet cursors_;

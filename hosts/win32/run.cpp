@@ -7,10 +7,9 @@
 
 namespace forms {
 
-int Run(Form& form) {
+int RunOnNativeHost(Form& form) {
   win32_host::FormWindow window(form, GetModuleHandleA(nullptr));
-  if (!window.open()) window.fail("the window could not be created");
-  return window.exec();
+  return Run(form, window);
 }
 
 }  // namespace forms

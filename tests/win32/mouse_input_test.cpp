@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/run.h"
 #include "tests/win32/probe_form.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST(MouseInput, EveryPressReachesTheFormWithItsButtonModifiersAndPosition) {
   for (const PressRow& row : rows) {
     SCOPED_TRACE(row.what);
     ProbeForm probe;
-    ASSERT_TRUE(probe.window.open());
+    ASSERT_TRUE(forms::Open(probe.form, probe.window));
     SendMessageA(probe.window.handle(), row.message, row.keys, MAKELPARAM(70, 9));
     ASSERT_EQ(probe.mouseDowns.size(), 1u);
     EXPECT_EQ(probe.mouseDowns[0].button, row.button);
@@ -41,7 +42,7 @@ TEST(MouseInput, EveryPressReachesTheFormWithItsButtonModifiersAndPosition) {
 
 TEST(MouseInput, APressCapturesTheMouseUntilTheLastButtonIsReleased) {
   ProbeForm probe;
-  ASSERT_TRUE(probe.window.open());
+  ASSERT_TRUE(forms::Open(probe.form, probe.window));
   HWND window = probe.window.handle();
   SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   EXPECT_EQ(GetCapture(), window) << "so that a release off the window still arrives";

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "forms/run.h"
 #include "tests/win32/message_pump.h"
 #include "tests/win32/stopwatch_form.h"
 
@@ -12,7 +13,7 @@ OpenStopwatch::OpenStopwatch() : form_(MakeStopwatchForm()), window_(*form_, Get
     tick();
     shownAfterEachTick_.push_back(shown());
   };
-  opened_ = window_.open();
+  opened_ = forms::Open(*form_, window_);
 }
 
 forms::Label& OpenStopwatch::label(std::string_view name) const {

@@ -13,7 +13,7 @@
 #include "hosts/win32/form_window.h"
 
 // The real stopwatch form shown by the Win32 host, driven with window messages and a pumped event loop
-// instead of forms::Run's.
+// instead of the host's own.
 class OpenStopwatch {
  public:
   OpenStopwatch();
