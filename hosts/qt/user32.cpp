@@ -1,6 +1,6 @@
 // The user32 window functions the form calls, built on the Qt window that shows it.
 
-#include "app/user32.h"
+#include "user32/user32.h"
 
 #include <QColor>
 
