@@ -14,6 +14,7 @@
 #include "forms/timer.h"
 #include "hosts/qt/artwork.h"
 #include "hosts/qt/colour_key.h"
+#include "hosts/qt/qt_geometry.h"
 #include "hosts/qt/qt_painter.h"
 #include "hosts/qt/window_manager_move.h"
 
@@ -47,10 +48,6 @@ forms::Point ToPoint(const QMouseEvent& event) {
   return {p.x(), p.y()};
 }
 
-QRect ToQRect(const forms::Rect& r) {
-  return {r.left, r.top, r.width, r.height};
-}
-
 }  // namespace
 
 FormWindow::FormWindow(forms::Form& form)
@@ -69,11 +66,8 @@ FormWindow::FormWindow(forms::Form& form)
   backingStore_.resize(size);
   setMinimumSize(size);
   setMaximumSize(size);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    setPosition(area.topLeft() +
-                QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
-  }
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    setPosition(ToQRect(forms::CentredIn(ToRect(screen->availableGeometry()), form.clientSize())).topLeft());
 
   for (forms::Timer* timer : form.timers()) {
     timers_.push_back(std::make_unique<PeriodicTimer>([timer] { timer->tick(); }));

@@ -38,11 +38,10 @@ RECT CentredFrame(forms::Size client) {
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoA(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  const int left = work.left + (work.right - work.left - width) / 2;
-  const int top = work.top + (work.bottom - work.top - height) / 2;
-  return {left, top, left + width, top + height};
+  const forms::Rect placed =
+      forms::CentredIn({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                       {frame.right - frame.left, frame.bottom - frame.top});
+  return {placed.left, placed.top, placed.right(), placed.bottom()};
 }
 
 int ShiftOf(WPARAM keys) {
