@@ -33,9 +33,8 @@ QIcon LoadIcon(std::string_view name) {
 QCursor LoadCursor(std::string_view name) {
   constexpr int kCursorSize = 32;  // the hot spots are given for this size
   const QPixmap image = QPixmap::fromImage(DecodeIconImage(ReadResource(name, ".ico"), kCursorSize));
-  for (const auto& spot : cursor_hot_spots::kCursorHotSpots)
-    if (name == spot.name) return QCursor(image, spot.x, spot.y);
-  return QCursor(image);
+  const auto spot = cursor_hot_spots::HotSpotOf(name);
+  return QCursor(image, spot.x, spot.y);
 }
 
 }  // namespace qt_host
