@@ -1,4 +1,4 @@
-#include "hosts/qt/artwork.h"
+#include "artwork.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/qt/skin_bitmap.h"
-#include "resources/cursor_hot_spots.h"
+#include "skin_bitmap.h"
+#include "cursor_hot_spots.h"
 
 namespace qt_host {
 namespace {

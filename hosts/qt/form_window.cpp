@@ -1,4 +1,4 @@
-#include "hosts/qt/form_window.h"
+#include "form_window.h"
 
 #include <QCoreApplication>
 #include <QExposeEvent>
@@ -12,11 +12,11 @@
 
 #include "forms/label.h"
 #include "forms/timer.h"
-#include "hosts/qt/artwork.h"
-#include "hosts/qt/colour_key.h"
-#include "hosts/qt/qt_geometry.h"
-#include "hosts/qt/qt_painter.h"
-#include "hosts/qt/window_manager_move.h"
+#include "artwork.h"
+#include "colour_key.h"
+#include "qt_geometry.h"
+#include "qt_painter.h"
+#include "window_manager_move.h"
 
 namespace qt_host {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "forms/form.h"
 #include "forms/host.h"
-#include "hosts/qt/font_cache.h"
-#include "hosts/qt/periodic_timer.h"
-#include "hosts/qt/pointer_move.h"
+#include "font_cache.h"
+#include "periodic_timer.h"
+#include "pointer_move.h"
 
 namespace qt_host {
 

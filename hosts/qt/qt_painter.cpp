@@ -1,6 +1,6 @@
-#include "hosts/qt/qt_painter.h"
+#include "qt_painter.h"
 
-#include "hosts/qt/qt_geometry.h"
+#include "qt_geometry.h"
 
 namespace qt_host {
 

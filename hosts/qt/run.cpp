@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "forms/form.h"
-#include "hosts/qt/form_window.h"
+#include "form_window.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "hosts/qt/skin_bitmap.h"
+#include "skin_bitmap.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 
 #include <QColor>
 
-#include "hosts/qt/form_window.h"
+#include "form_window.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "hosts/win32/cursor_set.h"
+#include "cursor_set.h"
 
 #include "forms/label.h"
-#include "hosts/win32/resource_names.h"
-#include "resources/cursor_hot_spots.h"
+#include "resource_names.h"
+#include "cursor_hot_spots.h"
 
 namespace win32_host {
 namespace {

@@ -1,13 +1,13 @@
-#include "hosts/win32/form_window.h"
+#include "form_window.h"
 
 #include <windowsx.h>
 
 #include <string>
 
 #include "forms/label.h"
-#include "hosts/win32/back_buffer.h"
-#include "hosts/win32/gdi_painter.h"
-#include "hosts/win32/resource_names.h"
+#include "back_buffer.h"
+#include "gdi_painter.h"
+#include "resource_names.h"
 
 namespace win32_host {
 namespace {

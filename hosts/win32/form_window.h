@@ -4,11 +4,11 @@
 
 #include "forms/form.h"
 #include "forms/host.h"
-#include "hosts/win32/cursor_set.h"
-#include "hosts/win32/event_loop.h"
-#include "hosts/win32/font_set.h"
-#include "hosts/win32/skin_bitmap.h"
-#include "hosts/win32/tick_timers.h"
+#include "cursor_set.h"
+#include "event_loop.h"
+#include "font_set.h"
+#include "skin_bitmap.h"
+#include "tick_timers.h"
 
 namespace win32_host {
 

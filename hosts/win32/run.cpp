@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "forms/form.h"
-#include "hosts/win32/form_window.h"
+#include "form_window.h"
 
 namespace forms {
 

@@ -1,4 +1,4 @@
-#include "hosts/win32/skin_bitmap.h"
+#include "skin_bitmap.h"
 
 namespace win32_host {
 

@@ -1,4 +1,4 @@
-#include "hosts/win32/tick_timers.h"
+#include "tick_timers.h"
 
 namespace win32_host {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "forms/timer.h"
-#include "hosts/win32/periodic_timer.h"
+#include "periodic_timer.h"
 
 namespace win32_host {
 
