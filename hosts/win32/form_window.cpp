@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/label.h"
+#include "forms/text_colour.h"
 #include "hosts/win32/back_buffer.h"
 #include "hosts/win32/gdi_painter.h"
 #include "hosts/win32/resource_names.h"
@@ -58,6 +59,25 @@ HICON LoadIconSized(HINSTANCE instance, int id, int widthMetric, int heightMetri
   return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON,
                                        GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric),
                                        LR_SHARED));
+}
+
+forms::Rgb ToRgb(COLORREF colour) {
+  return forms::Rgb{GetRValue(colour)} << 16 | forms::Rgb{GetGValue(colour)} << 8 | GetBValue(colour);
+}
+
+COLORREF ToColorRef(forms::Rgb colour) {
+  return RGB(colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
+}
+
+// The system's button-text colour, kept off the window's colour key so the text is never cut out with it.
+COLORREF TextColour(HWND window) {
+  const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+  COLORREF key = 0;
+  DWORD flags = 0;
+  if (!(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED) ||
+      !GetLayeredWindowAttributes(window, &key, nullptr, &flags) || !(flags & LWA_COLORKEY))
+    return text;
+  return ToColorRef(forms::TextColourClearOfKey(ToRgb(text), ToRgb(key)));
 }
 
 }  // namespace
@@ -228,7 +248,7 @@ void FormWindow::paint() {
   const RECT& r = ps.rcPaint;
   if (r.right > r.left && r.bottom > r.top) {
     BackBuffer buffer(screen, r);
-    GdiPainter painter(buffer.dc() ? buffer.dc() : screen, skin_.dc(), fonts_, GetSysColor(COLOR_BTNTEXT));
+    GdiPainter painter(buffer.dc() ? buffer.dc() : screen, skin_.dc(), fonts_, TextColour(window_));
     form_.paint(painter, {r.left, r.top, r.right - r.left, r.bottom - r.top});
     buffer.present();
   }

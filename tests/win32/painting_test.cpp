@@ -174,4 +174,58 @@ TEST(SkinBitmap, HoldsTheSkinAs32BitPixelsWithEveryFileChannelKeptAnd31AtExactly
   EXPECT_EQ(mismatches, 0) << "first at " << first;
 }
 
+// Sets the system's button-text colour for the length of a test, as a colour scheme does.
+class ButtonTextColour {
+ public:
+  explicit ButtonTextColour(COLORREF colour) : saved_(GetSysColor(COLOR_BTNTEXT)) { set(colour); }
+  ButtonTextColour(const ButtonTextColour&) = delete;
+  ButtonTextColour& operator=(const ButtonTextColour&) = delete;
+  ~ButtonTextColour() { set(saved_); }
+
+ private:
+  static void set(COLORREF colour) {
+    const INT element = COLOR_BTNTEXT;
+    SetSysColors(1, &element, &colour);
+  }
+  COLORREF saved_;
+};
+
+struct SchemeRow {
+  const char* name;
+  COLORREF buttonText;
+  std::uint32_t digitsShownIn;  // 0x00RRGGBB
+};
+
+TEST(StopwatchPaintingInColourSchemes, DigitsAreDrawnInTheButtonTextColourButNeverInTheKeyColour) {
+  const SchemeRow rows[] = {
+      {"black button text, the usual scheme", RGB(0, 0, 0), 0x000000},
+      {"white button text, as High Contrast Black has", RGB(255, 255, 255), 0xFEFEFE},
+  };
+  for (const SchemeRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    ButtonTextColour scheme(row.buttonText);
+    ASSERT_EQ(GetSysColor(COLOR_BTNTEXT), row.buttonText);
+    OpenStopwatch watch;
+    ASSERT_TRUE(watch.opened());
+    forms::Label& minutes = watch.label("lblmin");
+    minutes.setText("88");
+    ASSERT_TRUE(
+        PumpMessagesUntil(watch.window(), [&] { return !GetUpdateRect(watch.handle(), nullptr, FALSE); }));
+
+    const FilePixels skin = ReadSkinFile();
+    const Pixels shown = ReadClientPixels(watch.handle());
+    const forms::Rect& box = minutes.box();
+    int inTextColour = 0;
+    int inKeyColour = 0;
+    for (int y = box.top; y < box.bottom(); ++y) {
+      for (int x = box.left; x < box.right(); ++x) {
+        if (shown.at(x, y) == row.digitsShownIn) ++inTextColour;
+        if (shown.at(x, y) == 0xFFFFFF && !skin.white(x, y)) ++inKeyColour;
+      }
+    }
+    EXPECT_GT(inTextColour, 10) << "the digits' strokes";
+    EXPECT_EQ(inKeyColour, 0) << "pixels of the digits that the colour key would cut out";
+  }
+}
+
 }  // namespace
