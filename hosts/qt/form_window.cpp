@@ -12,6 +12,7 @@
 
 #include "bench/tick_log/tick_log.h"
 #include "forms/label.h"
+#include "forms/text_colour.h"
 #include "forms/timer.h"
 #include "hosts/qt/artwork.h"
 #include "hosts/qt/colour_key.h"
@@ -155,13 +156,14 @@ QImage FormWindow::composedImage() {
 
 void FormWindow::setColourKey(QRgb key) {
   colourKey_ = key;
-  // Text can change which pixels have the key colour only where it covers key pixels, or where it is drawn
-  // in the key colour itself. Leaving out the other labels keeps the font machinery off the start-up path.
-  const bool textInKeyColour = (textColour_.rgb() | 0xFF000000u) == (key | 0xFF000000u);
+  // Text in the key colour itself (white button text of a high-contrast palette) would be cut out with it.
+  const QRgb buttonText = QGuiApplication::palette().color(QPalette::ButtonText).rgb();
+  textColour_ = QColor::fromRgb(forms::TextColourClearOfKey(buttonText, key) | 0xFF000000u);
+  // So text can change which pixels have the key colour only where it covers key pixels. Leaving out the
+  // other labels keeps the font machinery off the start-up path.
   labelsOverKey_.clear();
   for (const forms::Label* label : form_.labels())
-    if (textInKeyColour || CoversColour(background_, ToQRect(label->box()), key))
-      labelsOverKey_.push_back(label);
+    if (CoversColour(background_, ToQRect(label->box()), key)) labelsOverKey_.push_back(label);
   applyShape();
 }
 
