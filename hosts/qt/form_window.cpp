@@ -181,7 +181,10 @@ void FormWindow::startMove() {
 }
 
 void FormWindow::exposeEvent(QExposeEvent*) {
-  if (isExposed()) paint(QRect(QPoint(), size()));
+  if (isExposed())
+    paint(QRect(QPoint(), size()));
+  else  // the X server ends a pointer grab whose window goes off screen: a release after it is no click
+    form_.mousePressCancelled();
 }
 
 void FormWindow::paintChangedText() {
