@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "forms/label.h"
+#include "forms/text_colour.h"
 #include "forms/timer.h"
 #include "artwork.h"
 #include "colour_key.h"
@@ -151,13 +152,14 @@ QImage FormWindow::composedImage() {
 
 void FormWindow::setColourKey(QRgb key) {
   colourKey_ = key;
-  // Text can change which pixels have the key colour only where it covers key pixels, or where it is drawn
-  // in the key colour itself. Leaving out the other labels keeps the font machinery off the start-up path.
-  const bool textInKeyColour = (textColour_.rgb() | 0xFF000000u) == (key | 0xFF000000u);
+  // Text in the key colour itself (white button text of a high-contrast palette) would be cut out with it.
+  const QRgb buttonText = QGuiApplication::palette().color(QPalette::ButtonText).rgb();
+  textColour_ = QColor::fromRgb(forms::TextColourClearOfKey(buttonText, key) | 0xFF000000u);
+  // So text can change which pixels have the key colour only where it covers key pixels. Leaving out the
+  // other labels keeps the font machinery off the start-up path.
   labelsOverKey_.clear();
   for (const forms::Label* label : form_.labels())
-    if (textInKeyColour || CoversColour(background_, ToQRect(label->box()), key))
-      labelsOverKey_.push_back(label);
+    if (CoversColour(background_, ToQRect(label->box()), key)) labelsOverKey_.push_back(label);
   applyShape();
 }
 
@@ -175,7 +177,10 @@ void FormWindow::startMove() {
 }
 
 void FormWindow::exposeEvent(QExposeEvent*) {
-  if (isExposed()) paint(QRect(QPoint(), size()));
+  if (isExposed())
+    paint(QRect(QPoint(), size()));
+  else  // the X server ends a pointer grab whose window goes off screen: a release after it is no click
+    form_.mousePressCancelled();
 }
 
 void FormWindow::paintChangedText() {

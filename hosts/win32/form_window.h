@@ -13,10 +13,11 @@
 namespace win32_host {
 
 // A captionless top-level window that shows a form: paints its background and labels, feeds it the mouse,
-// shows its hot spots' cursors and runs its timers.
+// shows its hot spots' cursors and runs its timers. What it leaves to the system goes to `systemProcedure`
+// (DefWindowProc; a test may stand in for the system's own modal loops).
 class FormWindow final : public forms::Host {
  public:
-  FormWindow(forms::Form& form, HINSTANCE instance);
+  FormWindow(forms::Form& form, HINSTANCE instance, WNDPROC systemProcedure = &DefWindowProcA);
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
   ~FormWindow() override;
@@ -43,11 +44,13 @@ class FormWindow final : public forms::Host {
   void paint();
   void press(forms::MouseButton button, WPARAM keys, LPARAM position, bool secondOfDoubleClick);
   void release(forms::MouseButton button, WPARAM keys, LPARAM position);
+  LRESULT captionPress(WPARAM hitTest, LPARAM position);
   void showCursorAtPointer();
   void setIcons();
 
   forms::Form& form_;
   HINSTANCE instance_;
+  WNDPROC system_;
   HWND window_ = nullptr;
   bool destroying_ = false;
   int exitStatus_ = 0;  // destroyed by its owner, not closed by the user: the program goes on

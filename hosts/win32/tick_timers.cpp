@@ -68,12 +68,12 @@ void TickTimers::expired(HANDLE handle) {
 }
 
 void TickTimers::enterModalLoop() {
-  inModalLoop_ = true;
+  ++modalLoops_;
   update();
 }
 
 void TickTimers::leaveModalLoop() {
-  inModalLoop_ = false;
+  if (modalLoops_ > 0) --modalLoops_;
   update();
 }
 
@@ -104,7 +104,7 @@ void TickTimers::update() {
 
   // The poll's window timer is rounded up to the clock tick too, but it only samples: each waitable timer
   // still expires on its own schedule, and a poll sees at most one expiry of a timer slower than the poll.
-  const bool poll = inModalLoop_ && window_ && !waitHandles_.empty();
+  const bool poll = modalLoops_ > 0 && window_ && !waitHandles_.empty();
   if (poll && !polling_) SetTimer(window_, kPollTimerId, USER_TIMER_MINIMUM, nullptr);
   if (!poll && polling_) KillTimer(window_, kPollTimerId);
   polling_ = poll;

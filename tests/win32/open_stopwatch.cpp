@@ -6,10 +6,13 @@
 #include "forms/run.h"
 #include "tests/win32/message_pump.h"
 #include "tests/win32/stopwatch_form.h"
+#include "tests/win32/windows_move_order.h"
 
-OpenStopwatch::OpenStopwatch() : form_(MakeStopwatchForm()), window_(*form_, GetModuleHandleA(nullptr)) {
+OpenStopwatch::OpenStopwatch(WNDPROC systemProcedure)
+    : form_(MakeStopwatchForm()), window_(*form_, GetModuleHandleA(nullptr), systemProcedure) {
   forms::Timer& ticker = timer();
   ticker.Tick = [this, tick = ticker.Tick] {
+    tickTimesMs_.push_back(windows_move_order::NowMs());
     tick();
     shownAfterEachTick_.push_back(shown());
   };
