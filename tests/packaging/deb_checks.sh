@@ -53,7 +53,9 @@ done
 
 desktop=$tree/usr/share/applications/$app_id.desktop
 metainfo=$tree/usr/share/metainfo/$app_id.metainfo.xml
-desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+# It prints its warnings and hints, and fails on errors only.
+validation=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate rejects the desktop entry"
+[[ -z $validation ]] || fail "desktop-file-validate: $validation"
 grep -q '^Keywords=.' "$desktop" || fail "the desktop entry has no Keywords"
 grep -qx "StartupWMClass=$app_id" "$desktop" || fail "the desktop entry does not name the window's WM class"
 # Offline: the screenshot's address is checked for form, not fetched.
