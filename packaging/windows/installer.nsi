@@ -69,5 +69,6 @@ Section "Uninstall"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
+  RMDir "$LOCALAPPDATA\Programs"  ; only if the install made it and nothing else is in it
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

@@ -17,6 +17,10 @@ uninstall_key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$a
 registry_value() { "$wine" reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v key="$1" '$1 == key { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'; }
 unix_path() { "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 
+# Every file and folder of the user's drive but the temporary ones, to compare after uninstalling.
+drive_files() { (cd "$WINEPREFIX/drive_c" && find . -path '*/Temp' -prune -o -print | sort); }
+drive_files >"$session_work/before"
+
 "$wine" "$setup" /S >"$session_work/setup.log" 2>&1 || fail "the installer exited with $?"
 wineserver -w
 
@@ -58,6 +62,8 @@ wineserver -w
 [[ -e $shortcut ]] && fail "left behind after uninstalling: $shortcut"
 "$wine" reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstall entry is still there"
 wineserver -w
+left=$(comm -13 "$session_work/before" <(drive_files))
+[[ -z $left ]] || fail "files the uninstaller left behind: $left"
 
 ((failures == 0)) && echo "$(basename "$setup"): installed with /S for this user, shortcut and uninstall entry, program started, uninstalled with /S without a trace"
 exit $((failures > 0))
