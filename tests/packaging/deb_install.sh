@@ -56,6 +56,9 @@ while read -r path; do
   [[ -e $path || -L $path ]] && fail "left behind after purge: $path"
 done <<<"$files"
 [[ -e /usr/share/doc/$name ]] && fail "left behind after purge: /usr/share/doc/$name"
+# Nor anything else of the system's named after it: dpkg's own records, configuration, caches.
+left=$(find /usr /etc /var /opt -xdev \( -name "*$name*" -o -name "*$app_id*" \) -not -path '/var/tmp/*' 2>/dev/null || true)
+[[ -z $left ]] || fail "left behind after purge: $left"
 
 ((failures == 0)) && echo "$name: installed, started from its menu entry's Exec, its window shown, purged without a trace"
 exit $((failures > 0))
