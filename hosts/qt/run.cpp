@@ -10,6 +10,7 @@
 
 #include "forms/form.h"
 #include "hosts/qt/form_window.h"
+#include "hosts/qt/outside_destroy_watch.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ int Run(Form& form) {
   quiet.reset();
   sigaction(SIGSEGV, &usualCrash, nullptr);
   startingUp = false;
+  qt_host::OutsideDestroyWatch destroyWatch(static_cast<std::uint32_t>(window.winId()));
+  application.installNativeEventFilter(&destroyWatch);
   form.load();
   if (form.ended()) return window.exitStatus();
   window.show();
