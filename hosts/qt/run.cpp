@@ -81,6 +81,14 @@ int Run(Form& form) {
   static int argc = 3;
   static char name[] = "stopwatch", platformFlag[] = "-platform", platform[] = "xcb";
   static char* argv[] = {name, platformFlag, platform, nullptr};
+  // Qt's start-up looks in the session's runtime folder for a sandbox's marker file; where no session gave
+  // one, it makes one of its own under the temporary folder. For just that start-up, a temporary folder that
+  // cannot hold one (it must exist: Qt reads a missing one as the root folder) leaves Qt with no runtime
+  // folder to look in, and nothing made.
+  const QByteArray temporaryFolder = qgetenv("TMPDIR");
+  const bool hadTemporaryFolder = qEnvironmentVariableIsSet("TMPDIR");
+  const bool noRuntimeFolder = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR");
+  if (noRuntimeFolder) qputenv("TMPDIR", "/proc/self");
   usualHandler = qInstallMessageHandler(DisplayMessages);
   struct sigaction crash {
   }, usualCrash{};
@@ -93,6 +101,7 @@ int Run(Form& form) {
   form.attach(&window);
   window.create();  // the load hook needs the native window, before it is first shown
   quiet.reset();
+  if (noRuntimeFolder) hadTemporaryFolder ? qputenv("TMPDIR", temporaryFolder) : qunsetenv("TMPDIR");
   sigaction(SIGSEGV, &usualCrash, nullptr);
   startingUp = false;
   qt_host::OutsideDestroyWatch destroyWatch(static_cast<std::uint32_t>(window.winId()));

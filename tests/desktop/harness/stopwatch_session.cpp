@@ -45,7 +45,7 @@ void StopwatchSession::start() {
   LaunchOptions options;
   options.command = Settings().program;
   options.environment["DISPLAY"] = display_;
-  // A desktop session provides a private runtime directory; without one Qt complains on stderr.
+  // A desktop session provides a private runtime directory.
   options.environment["XDG_RUNTIME_DIR"] = runtime_directory;
   options.output_path = scratch_.file("program.stdout");
   options.error_path = scratch_.file("program.stderr");
