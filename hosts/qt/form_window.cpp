@@ -48,6 +48,11 @@ forms::Point ToPoint(const QMouseEvent& event) {
   return {p.x(), p.y()};
 }
 
+// Where the pointer is on the screen in device pixels, which X counts in whole numbers.
+QPoint DevicePixels(const QWindow& window, const QMouseEvent& event) {
+  return (event.globalPosition() * window.devicePixelRatio()).toPoint();
+}
+
 QRect ToQRect(const forms::Rect& r) {
   return {r.left, r.top, r.width, r.height};
 }
@@ -174,8 +179,16 @@ void FormWindow::releasePointerGrab() {
 }
 
 void FormWindow::startMove() {
-  if (RequestWindowManagerMove(*this, pressedButton_)) return;
-  pointerMove_.begin(*this, QCursor::pos());
+  switch (RequestWindowManagerMove(*this, pressedButton_)) {
+    case MoveRequest::kSent:
+      windowManagerMoveAsked_ = true;
+      return;
+    case MoveRequest::kButtonIsUp:
+      return;
+    case MoveRequest::kNotOffered:
+      pointerMove_.begin(*this, pressedAt_);
+      return;
+  }
 }
 
 void FormWindow::exposeEvent(QExposeEvent*) {
@@ -202,7 +215,9 @@ void FormWindow::paint(const QRegion& region) {
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
   if (pointerMove_.active()) return;
+  windowManagerMoveAsked_ = false;  // a press of ours: any move of the window manager's is over
   pressedButton_ = event->button();
+  pressedAt_ = DevicePixels(*this, *event);
   form_.mousePressed(ToButton(event->button()), ToShift(event->modifiers()), ToPoint(*event));
 }
 
@@ -212,11 +227,17 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent*) {
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (pointerMove_.active()) return pointerMove_.finish(*this);
+  if (windowManagerMoveAsked_) {
+    // Released before the window manager took the pointer: it would wait for a release that never comes.
+    windowManagerMoveAsked_ = false;
+    CancelWindowManagerMove(*this);
+    return;
+  }
   form_.mouseReleased(ToButton(event->button()), ToPoint(*event));
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (pointerMove_.active()) return pointerMove_.follow(*this, event->globalPosition().toPoint());
+  if (pointerMove_.active()) return pointerMove_.follow(*this, DevicePixels(*this, *event));
   updateCursor(event->position().toPoint());
 }
 

@@ -78,6 +78,8 @@ class FormWindow final : public QWindow, public forms::Host {
   std::vector<const forms::Label*> labelsOverKey_;  // labels whose text can change the shape
   PointerMove pointerMove_;
   Qt::MouseButton pressedButton_ = Qt::LeftButton;  // of the press being delivered: a move follows it
+  QPoint pressedAt_;                                // where that press was, in device pixels
+  bool windowManagerMoveAsked_ = false;             // until the window manager takes the pointer
 };
 
 }  // namespace qt_host

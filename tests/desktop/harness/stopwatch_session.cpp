@@ -33,6 +33,8 @@ StopwatchSession::StopwatchSession(SessionOptions options)
       x_(display_),
       pointer_(display_) {
   if (options.window_manager) window_manager_.emplace(display_, scratch_);
+  if (!options.other_window_manager.empty())
+    other_window_manager_.emplace(display_, scratch_, options.other_window_manager);
   if (options.probe)
     probe_.emplace(display_, Rect{0, 0, kScreenSize.width, kScreenSize.height}, kProbeColour);
 }
