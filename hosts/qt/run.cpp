@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <QScreen>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "forms/form.h"
+#include "hosts/qt/drawable_check.h"
 #include "hosts/qt/form_window.h"
 #include "hosts/qt/outside_destroy_watch.h"
 
@@ -100,10 +103,16 @@ int Run(Form& form) {
   qt_host::FormWindow window(form);
   form.attach(&window);
   window.create();  // the load hook needs the native window, before it is first shown
+  const bool drawable = qt_host::CanDrawOn(window);  // a failed trial's warnings go nowhere
   quiet.reset();
   if (noRuntimeFolder) hadTemporaryFolder ? qputenv("TMPDIR", temporaryFolder) : qunsetenv("TMPDIR");
   sigaction(SIGSEGV, &usualCrash, nullptr);
   startingUp = false;
+  if (!drawable) {
+    std::fprintf(stderr, "stopwatch: cannot draw on this display's %d-bit colours\n",
+                 window.screen()->depth());
+    return 1;
+  }
   qt_host::OutsideDestroyWatch destroyWatch(static_cast<std::uint32_t>(window.winId()));
   application.installNativeEventFilter(&destroyWatch);
   form.load();
