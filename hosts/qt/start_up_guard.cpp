@@ -33,7 +33,7 @@ void DisplayMessages(QtMsgType type, const QMessageLogContext& context, const QS
     if (type == QtFatalMsg) FailWith("stopwatch: cannot open the X display\n");
     return;
   }
-  usualHandler(type, context, message);
+  if (usualHandler) usualHandler(type, context, message);
 }
 
 // Qt's connection set-up reads the server's replies without checking for a lost connection, so a server
