@@ -7,10 +7,7 @@ namespace forms {
 
 bool Open(Form& form, Host& host) {
   form.attach(&host);
-  if (!host.createWindow()) {
-    host.fail("the window could not be created");
-    return false;
-  }
+  if (!host.createWindow()) return false;
   form.load();
   if (form.ended()) return false;
   host.showWindow();

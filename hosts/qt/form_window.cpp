@@ -10,11 +10,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "artwork.h"
+#include "colour_key.h"
+#include "drawable_check.h"
 #include "forms/label.h"
 #include "forms/text_colour.h"
 #include "forms/timer.h"
-#include "artwork.h"
-#include "colour_key.h"
 #include "qt_geometry.h"
 #include "qt_painter.h"
 #include "window_manager_move.h"
@@ -49,14 +50,20 @@ forms::Point ToPoint(const QMouseEvent& event) {
   return {p.x(), p.y()};
 }
 
+// Where the pointer is on the screen in device pixels, which X counts in whole numbers.
+QPoint DevicePixels(const QWindow& window, const QMouseEvent& event) {
+  return (event.globalPosition() * window.devicePixelRatio()).toPoint();
+}
+
 }  // namespace
 
-FormWindow::FormWindow(forms::Form& form)
+FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp)
     : form_(form),
       // Only the client area of the picture is ever shown.
       background_(
           LoadPicture(form.background()).copy(0, 0, form.clientSize().width, form.clientSize().height)),
-      textColour_(QGuiApplication::palette().color(QPalette::ButtonText)) {
+      textColour_(QGuiApplication::palette().color(QPalette::ButtonText)),
+      startUp_(startUp) {
   LiveWindows().push_back(this);
   const QSize size(form.clientSize().width, form.clientSize().height);
   setSurfaceType(QSurface::RasterSurface);
@@ -95,7 +102,16 @@ const std::vector<FormWindow*>& FormWindow::liveWindows() {
 
 bool FormWindow::createWindow() {
   create();
-  return handle() != nullptr;
+  const bool drawable = CanDrawOn(*this);  // a failed trial's warnings go nowhere while Qt starts up
+  if (startUp_) startUp_->finish();
+  if (!drawable) {
+    std::fprintf(stderr, "stopwatch: cannot draw on this display's %d-bit colours\n", screen()->depth());
+    exitStatus_ = 1;
+    return false;
+  }
+  destroyWatch_.emplace(static_cast<std::uint32_t>(winId()));
+  QCoreApplication::instance()->installNativeEventFilter(&*destroyWatch_);
+  return true;
 }
 
 int FormWindow::runEventLoop() {
@@ -172,8 +188,16 @@ void FormWindow::releasePointerGrab() {
 }
 
 void FormWindow::startMove() {
-  if (RequestWindowManagerMove(*this, pressedButton_)) return;
-  pointerMove_.begin(*this, QCursor::pos());
+  switch (RequestWindowManagerMove(*this, pressedButton_)) {
+    case MoveRequest::kSent:
+      windowManagerMoveAsked_ = true;
+      return;
+    case MoveRequest::kButtonIsUp:
+      return;
+    case MoveRequest::kNotOffered:
+      pointerMove_.begin(*this, pressedAt_);
+      return;
+  }
 }
 
 void FormWindow::exposeEvent(QExposeEvent*) {
@@ -203,7 +227,9 @@ void FormWindow::paint(const QRegion& region) {
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
   if (pointerMove_.active()) return;
+  windowManagerMoveAsked_ = false;  // a press of ours: any move of the window manager's is over
   pressedButton_ = event->button();
+  pressedAt_ = DevicePixels(*this, *event);
   form_.mousePressed(ToButton(event->button()), ToShift(event->modifiers()), ToPoint(*event));
 }
 
@@ -213,11 +239,17 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent*) {
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (pointerMove_.active()) return pointerMove_.finish(*this);
+  if (windowManagerMoveAsked_) {
+    // Released before the window manager took the pointer: it would wait for a release that never comes.
+    windowManagerMoveAsked_ = false;
+    CancelWindowManagerMove(*this);
+    return;
+  }
   form_.mouseReleased(ToButton(event->button()), ToPoint(*event));
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (pointerMove_.active()) return pointerMove_.follow(*this, event->globalPosition().toPoint());
+  if (pointerMove_.active()) return pointerMove_.follow(*this, DevicePixels(*this, *event));
   updateCursor(event->position().toPoint());
 }
 

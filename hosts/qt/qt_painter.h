@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "forms/painter.h"
 #include "font_cache.h"
+#include "forms/painter.h"
 
 namespace qt_host {
 

@@ -1,8 +1,8 @@
 #include "cursor_set.h"
 
+#include "cursor_hot_spots.h"
 #include "forms/label.h"
 #include "resource_names.h"
-#include "cursor_hot_spots.h"
 
 namespace win32_host {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "back_buffer.h"
 #include "forms/label.h"
 #include "forms/text_colour.h"
-#include "back_buffer.h"
 #include "gdi_painter.h"
 #include "resource_names.h"
 
@@ -92,6 +92,12 @@ FormWindow::~FormWindow() {
 }
 
 bool FormWindow::createWindow() {
+  if (makeWindow()) return true;
+  fail("the window could not be created");
+  return false;
+}
+
+bool FormWindow::makeWindow() {
   if (!RegisterWindowClass(instance_, &FormWindow::WindowProcedure)) return false;
   if (!skin_.load(instance_, BitmapResourceId(form_.background()))) return false;
   cursors_.build(instance_, form_);

@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-#include "forms/form.h"
-#include "forms/host.h"
 #include "cursor_set.h"
 #include "event_loop.h"
 #include "font_set.h"
+#include "forms/form.h"
+#include "forms/host.h"
 #include "skin_bitmap.h"
 #include "tick_timers.h"
 
@@ -41,6 +41,7 @@ class FormWindow final : public forms::Host {
  private:
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  bool makeWindow();
   void paint();
   void press(forms::MouseButton button, WPARAM keys, LPARAM position, bool secondOfDoubleClick);
   void release(forms::MouseButton button, WPARAM keys, LPARAM position);

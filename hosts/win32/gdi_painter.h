@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "forms/painter.h"
 #include "font_set.h"
+#include "forms/painter.h"
 
 namespace win32_host {
 

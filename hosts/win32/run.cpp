@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "forms/form.h"
 #include "form_window.h"
+#include "forms/form.h"
 
 namespace forms {
 

@@ -15,6 +15,7 @@ class FakeHost final : public forms::Host {
 
   bool createWindow() override {
     steps.emplace_back("create");
+    if (!windowCanBeMade) failures.emplace_back("no window");
     return windowCanBeMade;
   }
   void showWindow() override { steps.emplace_back("show"); }

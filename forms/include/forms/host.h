@@ -16,7 +16,8 @@ class Host {
   virtual ~Host() = default;
 
   // The start-up steps, which forms::Run takes in this order.
-  // Creates the native window hidden: false if it cannot be made.
+  // Creates the native window hidden. False if it cannot be made, once the host has said why; exitStatus()
+  // then gives the failure.
   virtual bool createWindow() = 0;
   virtual void showWindow() = 0;
   // Dispatches events until the program ends; returns its exit status.

@@ -34,6 +34,8 @@ StopwatchSession::StopwatchSession(SessionOptions options)
       pointer_(display_),
       program_environment_(options.program_environment) {
   if (options.window_manager) window_manager_.emplace(display_, scratch_);
+  if (!options.other_window_manager.empty())
+    other_window_manager_.emplace(display_, scratch_, options.other_window_manager);
   if (options.probe)
     probe_.emplace(display_, Rect{0, 0, kScreenSize.width, kScreenSize.height}, kProbeColour);
 }
@@ -46,7 +48,7 @@ void StopwatchSession::start() {
   LaunchOptions options;
   options.command = Settings().program;
   options.environment["DISPLAY"] = display_;
-  // A desktop session provides a private runtime directory; without one Qt complains on stderr.
+  // A desktop session provides a private runtime directory.
   options.environment["XDG_RUNTIME_DIR"] = runtime_directory;
   for (const auto& [name, value] : program_environment_) options.environment[name] = value;
   options.output_path = scratch_.file("program.stdout");

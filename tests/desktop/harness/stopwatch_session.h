@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness/child_process.h"
+#include "harness/ewmh_window_manager.h"
 #include "harness/extension_hiding_proxy.h"
 #include "harness/geometry.h"
 #include "harness/image.h"
@@ -29,7 +30,8 @@ inline constexpr char kWindowTitle[] = "Form1";
 inline constexpr Rgb kProbeColour{255, 0, 255};
 
 struct SessionOptions {
-  bool window_manager = false;
+  bool window_manager = false;                    // openbox
+  std::vector<std::string> other_window_manager;  // the command of another one, instead
   bool probe = true;  // a probe window over the whole screen, under the program's window
   std::vector<std::string> server_arguments;
   bool hide_shape = false;  // everyone, the harness too, sees a server without the SHAPE extension
@@ -88,6 +90,7 @@ class StopwatchSession {
   std::unique_ptr<ExtensionHidingProxy> proxy_;
   std::string display_;
   std::optional<Openbox> window_manager_;
+  std::optional<EwmhWindowManager> other_window_manager_;
   XConnection x_;
   std::optional<ProbeWindow> probe_;
   Pointer pointer_;
