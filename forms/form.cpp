@@ -60,6 +60,11 @@ void Form::mouseReleased(MouseButton button, Point position) {
   if (label->box().contains(position) && label->Click) dispatch(label->Click);
 }
 
+void Form::doAccessibleAction(const Label& label) {
+  if (ended_ || label.accessible().action != AccessibleAction::Press) return;
+  if (label.Click) dispatch(label.Click);
+}
+
 Cursor Form::cursorAt(Point position) const {
   const Label* label = labelAt(position);
   return label ? label->cursor() : Cursor{};

@@ -54,6 +54,8 @@ class Form {
   // The press just delivered was the second press of a double click.
   void mouseDoubleClicked();
   void mouseReleased(MouseButton button, Point position);
+  // Assistive technology ran the label's accessible action: a press runs its Click, as a mouse click does.
+  void doAccessibleAction(const Label& label);
   const Label* labelAt(Point position) const;
   Cursor cursorAt(Point position) const;
   void paint(Painter& painter, const Rect& area) const;
