@@ -114,6 +114,7 @@ void FormWindow::textChanged(const forms::Label& label) {
   changedText_ += ToQRect(label.box());
   if (colourKey_ && std::find(labelsOverKey_.begin(), labelsOverKey_.end(), &label) != labelsOverKey_.end())
     applyShape();
+  accessibility_.textChanged(label);
 }
 
 void FormWindow::timerChanged(const forms::Timer& timer) {
@@ -176,6 +177,10 @@ void FormWindow::releasePointerGrab() {
 void FormWindow::startMove() {
   if (RequestWindowManagerMove(*this, pressedButton_)) return;
   pointerMove_.begin(*this, QCursor::pos());
+}
+
+QAccessibleInterface* FormWindow::accessibleRoot() const {
+  return QAccessible::queryAccessibleInterface(const_cast<FormWindow*>(this));
 }
 
 void FormWindow::exposeEvent(QExposeEvent*) {

@@ -11,6 +11,7 @@
 
 #include "forms/form.h"
 #include "forms/host.h"
+#include "hosts/qt/accessibility.h"
 #include "hosts/qt/font_cache.h"
 #include "hosts/qt/periodic_timer.h"
 #include "hosts/qt/pointer_move.h"
@@ -49,6 +50,9 @@ class FormWindow final : public QWindow, public forms::Host {
   // offers one, the window's own otherwise.
   void startMove();
 
+  // What screen readers see of the window: the form's window and labels.
+  QAccessibleInterface* accessibleRoot() const override;
+
  protected:
   void exposeEvent(QExposeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -78,6 +82,7 @@ class FormWindow final : public QWindow, public forms::Host {
   std::vector<const forms::Label*> labelsOverKey_;  // labels whose text can change the shape
   PointerMove pointerMove_;
   Qt::MouseButton pressedButton_ = Qt::LeftButton;  // of the press being delivered: a move follows it
+  FormAccessibility accessibility_{*this, form_};
 };
 
 }  // namespace qt_host
