@@ -4,6 +4,7 @@
 
 #include "forms/form.h"
 #include "forms/host.h"
+#include "hosts/win32/accessibility.h"
 #include "hosts/win32/cursor_set.h"
 #include "hosts/win32/event_loop.h"
 #include "hosts/win32/font_set.h"
@@ -58,6 +59,7 @@ class FormWindow final : public forms::Host {
   CursorSet cursors_;
   TickTimers ticks_;
   EventLoop loop_{ticks_};
+  FormAccessibility accessibility_{form_};
 };
 
 }  // namespace win32_host
