@@ -60,6 +60,10 @@ void Form::mouseReleased(MouseButton button, Point position) {
   if (label->box().contains(position) && label->Click) dispatch(label->Click);
 }
 
+void Form::mousePressCancelled() {
+  pressedLabel_ = nullptr;
+}
+
 void Form::doAccessibleAction(const Label& label) {
   if (ended_ || label.accessible().action != AccessibleAction::Press) return;
   if (label.Click) dispatch(label.Click);

@@ -1,4 +1,4 @@
-#include "hosts/qt/accessibility.h"
+#include "accessibility.h"
 
 #include <QAccessibleObject>
 #include <QGuiApplication>
@@ -8,6 +8,7 @@
 
 #include "forms/form.h"
 #include "forms/label.h"
+#include "qt_geometry.h"
 
 namespace qt_host {
 namespace {
@@ -200,7 +201,9 @@ void FormAccessibility::doAction(const forms::Label& label) {
 }
 
 QRect FormAccessibility::screenBox(const forms::Rect& box) const {
-  return {window_.mapToGlobal(QPoint(box.left, box.top)), QSize(box.width, box.height)};
+  QRect screen = ToQRect(box);
+  screen.moveTopLeft(window_.mapToGlobal(screen.topLeft()));
+  return screen;
 }
 
 QPoint FormAccessibility::clientPoint(QPoint screen) const {

@@ -1,4 +1,4 @@
-#include "hosts/qt/form_window.h"
+#include "form_window.h"
 
 #include <QCoreApplication>
 #include <QExposeEvent>
@@ -10,13 +10,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "bench/tick_log/tick_log.h"
 #include "forms/label.h"
+#include "forms/text_colour.h"
 #include "forms/timer.h"
-#include "hosts/qt/artwork.h"
-#include "hosts/qt/colour_key.h"
-#include "hosts/qt/qt_painter.h"
-#include "hosts/qt/window_manager_move.h"
+#include "artwork.h"
+#include "colour_key.h"
+#include "qt_geometry.h"
+#include "qt_painter.h"
+#include "window_manager_move.h"
 
 namespace qt_host {
 namespace {
@@ -48,10 +49,6 @@ forms::Point ToPoint(const QMouseEvent& event) {
   return {p.x(), p.y()};
 }
 
-QRect ToQRect(const forms::Rect& r) {
-  return {r.left, r.top, r.width, r.height};
-}
-
 }  // namespace
 
 FormWindow::FormWindow(forms::Form& form)
@@ -70,17 +67,11 @@ FormWindow::FormWindow(forms::Form& form)
   backingStore_.resize(size);
   setMinimumSize(size);
   setMaximumSize(size);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    setPosition(area.topLeft() +
-                QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
-  }
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    setPosition(ToQRect(forms::CentredIn(ToRect(screen->availableGeometry()), form.clientSize())).topLeft());
 
   for (forms::Timer* timer : form.timers()) {
-    timers_.push_back(std::make_unique<PeriodicTimer>([this, timer] {
-      tick_log::TickDelivered();
-      timer->tick();
-    }));
+    timers_.push_back(std::make_unique<PeriodicTimer>([timer] { timer->tick(); }));
   }
   for (const forms::Label* label : form.labels())
     if (!label->cursor().isDefault())
@@ -100,6 +91,15 @@ FormWindow* FormWindow::fromHandle(forms::NativeHandle handle) {
 
 const std::vector<FormWindow*>& FormWindow::liveWindows() {
   return LiveWindows();
+}
+
+bool FormWindow::createWindow() {
+  create();
+  return handle() != nullptr;
+}
+
+int FormWindow::runEventLoop() {
+  return QGuiApplication::exec();
 }
 
 forms::NativeHandle FormWindow::nativeHandle() const {
@@ -122,13 +122,10 @@ void FormWindow::timerChanged(const forms::Timer& timer) {
   const auto index =
       static_cast<std::size_t>(std::find(timers.begin(), timers.end(), &timer) - timers.begin());
   if (index >= timers_.size()) return;
-  if (timer.enabled()) {
-    tick_log::TimerStarted();
+  if (timer.enabled())
     timers_[index]->start(timer.interval());  // a fresh interval from now
-  } else {
+  else
     timers_[index]->stop();
-    tick_log::TimerStopped();
-  }
 }
 
 void FormWindow::end() {
@@ -156,13 +153,14 @@ QImage FormWindow::composedImage() {
 
 void FormWindow::setColourKey(QRgb key) {
   colourKey_ = key;
-  // Text can change which pixels have the key colour only where it covers key pixels, or where it is drawn
-  // in the key colour itself. Leaving out the other labels keeps the font machinery off the start-up path.
-  const bool textInKeyColour = (textColour_.rgb() | 0xFF000000u) == (key | 0xFF000000u);
+  // Text in the key colour itself (white button text of a high-contrast palette) would be cut out with it.
+  const QRgb buttonText = QGuiApplication::palette().color(QPalette::ButtonText).rgb();
+  textColour_ = QColor::fromRgb(forms::TextColourClearOfKey(buttonText, key) | 0xFF000000u);
+  // So text can change which pixels have the key colour only where it covers key pixels. Leaving out the
+  // other labels keeps the font machinery off the start-up path.
   labelsOverKey_.clear();
   for (const forms::Label* label : form_.labels())
-    if (textInKeyColour || CoversColour(background_, ToQRect(label->box()), key))
-      labelsOverKey_.push_back(label);
+    if (CoversColour(background_, ToQRect(label->box()), key)) labelsOverKey_.push_back(label);
   applyShape();
 }
 
@@ -184,7 +182,10 @@ QAccessibleInterface* FormWindow::accessibleRoot() const {
 }
 
 void FormWindow::exposeEvent(QExposeEvent*) {
-  if (isExposed()) paint(QRect(QPoint(), size()));
+  if (isExposed())
+    paint(QRect(QPoint(), size()));
+  else  // the X server ends a pointer grab whose window goes off screen: a release after it is no click
+    form_.mousePressCancelled();
 }
 
 void FormWindow::paintChangedText() {

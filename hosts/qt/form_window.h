@@ -11,10 +11,10 @@
 
 #include "forms/form.h"
 #include "forms/host.h"
-#include "hosts/qt/accessibility.h"
-#include "hosts/qt/font_cache.h"
-#include "hosts/qt/periodic_timer.h"
-#include "hosts/qt/pointer_move.h"
+#include "accessibility.h"
+#include "font_cache.h"
+#include "periodic_timer.h"
+#include "pointer_move.h"
 
 namespace qt_host {
 
@@ -38,7 +38,10 @@ class FormWindow final : public QWindow, public forms::Host {
   void end() override;
   void fail(std::string_view message) override;
   forms::NativeHandle nativeHandle() const override;
-  int exitStatus() const { return exitStatus_; }
+  bool createWindow() override;
+  void showWindow() override { show(); }
+  int runEventLoop() override;
+  int exitStatus() const override { return exitStatus_; }
 
   // The window state behind the user32 layer.
   long extendedStyle() const { return extendedStyle_; }

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "forms/painter.h"
-#include "hosts/qt/font_cache.h"
+#include "font_cache.h"
 
 namespace qt_host {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "forms/form.h"
-#include "hosts/qt/form_window.h"
+#include "form_window.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool DisplayReachable() {
 
 namespace forms {
 
-int Run(Form& form) {
+int RunOnNativeHost(Form& form) {
   if (!DisplayReachable()) {
     std::fprintf(stderr, "stopwatch: cannot open the X display\n");
     return 1;
@@ -38,12 +38,7 @@ int Run(Form& form) {
   QGuiApplication application(argc, argv);
 
   qt_host::FormWindow window(form);
-  form.attach(&window);
-  window.create();  // the load hook needs the native window, before it is first shown
-  form.load();
-  if (form.ended()) return window.exitStatus();
-  window.show();
-  return QGuiApplication::exec();
+  return Run(form, window);
 }
 
 }  // namespace forms

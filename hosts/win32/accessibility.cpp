@@ -1,9 +1,9 @@
-#include "hosts/win32/accessibility.h"
+#include "accessibility.h"
 
 #include <oleacc.h>
 
 #include "forms/label.h"
-#include "hosts/win32/accessible_form.h"
+#include "accessible_form.h"
 
 namespace win32_host {
 namespace {

@@ -1,10 +1,10 @@
-#include "hosts/win32/accessible_form.h"
+#include "accessible_form.h"
 
 #include <string>
 #include <string_view>
 
 #include "forms/label.h"
-#include "hosts/win32/screen_box.h"
+#include "screen_box.h"
 
 namespace win32_host {
 namespace {

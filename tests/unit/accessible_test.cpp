@@ -147,6 +147,10 @@ TEST(StopwatchAccessibility, TheStartStopButtonsActionPressedTwiceStartsTheCount
 // A host that notes every text change as the real hosts do.
 struct TellingHost final : forms::Host {
   explicit TellingHost(forms::Form& form) : changes(form) { form.attach(this); }
+  bool createWindow() override { return true; }
+  void showWindow() override {}
+  int runEventLoop() override { return 0; }
+  int exitStatus() const override { return 0; }
   void textChanged(const forms::Label& label) override { changes.note(label); }
   void timerChanged(const forms::Timer&) override {}
   void end() override {}
