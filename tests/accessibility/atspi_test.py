@@ -25,6 +25,7 @@ from gi.repository import Atspi, Gio, GLib  # noqa: E402
 PROGRAM = None
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 PATIENCE_S = 20  # long enough for anything awaited on a slow, busy machine; nothing waits this long on success
+START_PATIENCE_S = 60  # for a program starting while the whole suite runs beside it
 
 FORM_SIZE = (408, 348)
 # role, name, text (None: no text), box in the window's pixels
@@ -80,6 +81,11 @@ class AccessibilityBus:
     user's session."""
 
     def __init__(self):
+        # A runtime folder of the session's own, as a user's session has: the launcher puts the bus's socket
+        # there (elsewhere it would share a fixed path in the home folder with every other session).
+        self.runtime = tempfile.TemporaryDirectory()
+        os.chmod(self.runtime.name, 0o700)
+        os.environ["XDG_RUNTIME_DIR"] = self.runtime.name
         self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
         self.launcher = None
         if self._bus_has("org.a11y.Bus"):
@@ -94,6 +100,8 @@ class AccessibilityBus:
                            GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
                                                   GLib.Variant("b", True))),
                            None, Gio.DBusCallFlags.NONE, -1, None)
+        # The registry, as in a running session, before any program registers with it.
+        Atspi.get_desktop(0).get_child_count()
 
     def _bus_has(self, name):
         reply = self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
@@ -105,6 +113,7 @@ class AccessibilityBus:
         if self.launcher and self.launcher.poll() is None:
             self.launcher.terminate()
             self.launcher.wait(5)
+        self.runtime.cleanup()
 
 
 ACCESSIBILITY_BUS = None
@@ -120,7 +129,7 @@ def tearDownModule():
 
 
 class Session:
-    """A virtual X server and the stopwatch on it, on the session's accessibility bus."""
+    """A virtual X server with a window manager, and the stopwatch on it, on the session's accessibility bus."""
 
     def __init__(self):
         self.work = tempfile.TemporaryDirectory()
@@ -143,14 +152,21 @@ class Session:
                 raise RuntimeError("Xvfb did not start")
             time.sleep(0.05)
         self.display = ":" + read(display_file).split()[0]
+        # A window manager, as on a user's desktop; it also keeps the server from resetting between clients.
+        self._start(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.display),
+                    stderr=subprocess.DEVNULL)
+        if not pump_until(self._window_manager_running):
+            raise RuntimeError("openbox did not start")
         program_env = {k: v for k, v in os.environ.items()
                        if k not in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY")}
         program_env["DISPLAY"] = self.display
-        program_env.setdefault("XDG_RUNTIME_DIR", self.work.name)
         self.stopwatch = self._start([PROGRAM], env=program_env)
-        self.window = pump_until(self._find_window)
+        self.window = pump_until(self._find_window, START_PATIENCE_S)
         if self.window is None:
-            raise RuntimeError("the stopwatch's window did not appear on the accessibility bus")
+            status = self.stopwatch.poll()
+            raise RuntimeError("the stopwatch's window did not appear on the accessibility bus; the program " +
+                               ("is running" if status is None else f"ended with status {status}") +
+                               "; applications there: " + ", ".join(self._applications()))
 
     def _start(self, command, fd3=None, **options):
         if fd3 is not None:
@@ -169,6 +185,22 @@ class Session:
             except GLib.Error:
                 pass  # an application that has just gone
         return None
+
+    def _window_manager_running(self):
+        root = subprocess.run(["xprop", "-display", self.display, "-root", "_NET_SUPPORTING_WM_CHECK"],
+                              capture_output=True, text=True)
+        return "window id" in root.stdout
+
+    def _applications(self):
+        desktop = Atspi.get_desktop(0)
+        names = []
+        for i in range(desktop.get_child_count()):
+            try:
+                app = desktop.get_child_at_index(i)
+                names.append(f"{app.get_name()} (process {app.get_process_id()}, {app.get_child_count()} children)")
+            except GLib.Error as error:
+                names.append(str(error))
+        return names
 
     def child(self, index):
         return self.window.get_child_at_index(index)
