@@ -2,8 +2,9 @@
 
 #include <oleacc.h>
 
-#include "forms/label.h"
 #include "accessible_form.h"
+#include "forms/label.h"
+#include "ole_functions.h"
 
 namespace win32_host {
 namespace {
@@ -28,21 +29,21 @@ FormAccessibility::~FormAccessibility() {
 void FormAccessibility::release() {
   if (object_) {
     object_->disconnect();
-    CoDisconnectObject(object_, 0);
+    Ole()->coDisconnectObject(object_, 0);
     object_->Release();
     object_ = nullptr;
   }
-  if (comStarted_) CoUninitialize();
+  if (comStarted_) Ole()->coUninitialize();
   comStarted_ = false;
 }
 
 bool FormAccessibility::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_GETOBJECT:
-      if (!window_ || !AsksForClientArea(lParam)) return false;
-      if (!comStarted_) comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+      if (!window_ || !AsksForClientArea(lParam) || !Ole()) return false;
+      if (!comStarted_) comStarted_ = SUCCEEDED(Ole()->coInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
       if (!object_) object_ = new AccessibleForm(window_, form_, kActionMessage);
-      result = LresultFromObject(__uuidof(IAccessible), wParam, object_);
+      result = Ole()->lresultFromObject(__uuidof(IAccessible), wParam, object_);
       return true;
     case kActionMessage:
       if (wParam < form_.labels().size()) form_.doAccessibleAction(*form_.labels()[wParam]);

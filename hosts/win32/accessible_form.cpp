@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "forms/label.h"
+#include "ole_functions.h"
 #include "screen_box.h"
 
 namespace win32_host {
@@ -12,7 +13,7 @@ namespace {
 BSTR ToBstr(std::string_view text) {
   const int size = static_cast<int>(text.size());
   const int wide = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(wide));
+  BSTR result = Ole()->sysAllocStringLen(nullptr, static_cast<UINT>(wide));
   if (result && wide) MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result, wide);
   return result;
 }
@@ -20,6 +21,12 @@ BSTR ToBstr(std::string_view text) {
 HRESULT Answer(BSTR* out, std::string_view text) {
   *out = ToBstr(text);
   return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+// VT_EMPTY, as VariantInit leaves it.
+void Clear(VARIANT* out) {
+  *out = VARIANT{};
+  out->vt = VT_EMPTY;
 }
 
 void SetChild(VARIANT* out, long id) {
@@ -87,8 +94,8 @@ HRESULT AccessibleForm::get_accParent(IDispatch** parent) {
   if (!parent) return E_POINTER;
   *parent = nullptr;
   if (gone()) return CO_E_OBJNOTCONNECTED;
-  return AccessibleObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
-                                    reinterpret_cast<void**>(parent));
+  return Ole()->accessibleObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
+                                           reinterpret_cast<void**>(parent));
 }
 
 HRESULT AccessibleForm::get_accChildCount(long* count) {
@@ -148,7 +155,7 @@ HRESULT AccessibleForm::get_accDescription(VARIANT child, BSTR* description) {
 
 HRESULT AccessibleForm::get_accRole(VARIANT child, VARIANT* role) {
   if (!role) return E_POINTER;
-  VariantInit(role);
+  Clear(role);
   if (gone()) return CO_E_OBJNOTCONNECTED;
   const forms::Label* label = nullptr;
   switch (targetOf(child, &label)) {
@@ -166,7 +173,7 @@ HRESULT AccessibleForm::get_accRole(VARIANT child, VARIANT* role) {
 
 HRESULT AccessibleForm::get_accState(VARIANT child, VARIANT* state) {
   if (!state) return E_POINTER;
-  VariantInit(state);
+  Clear(state);
   if (gone()) return CO_E_OBJNOTCONNECTED;
   const forms::Label* label = nullptr;
   const Target target = targetOf(child, &label);
@@ -201,14 +208,14 @@ HRESULT AccessibleForm::get_accKeyboardShortcut(VARIANT, BSTR* shortcut) {
 
 HRESULT AccessibleForm::get_accFocus(VARIANT* focused) {
   if (!focused) return E_POINTER;
-  VariantInit(focused);  // VT_EMPTY: nothing here has the keyboard focus
+  Clear(focused);  // VT_EMPTY: nothing here has the keyboard focus
   if (gone()) return CO_E_OBJNOTCONNECTED;
   return S_FALSE;
 }
 
 HRESULT AccessibleForm::get_accSelection(VARIANT* selected) {
   if (!selected) return E_POINTER;
-  VariantInit(selected);
+  Clear(selected);
   if (gone()) return CO_E_OBJNOTCONNECTED;
   return S_FALSE;
 }
@@ -252,7 +259,7 @@ HRESULT AccessibleForm::accLocation(long* left, long* top, long* width, long* he
 
 HRESULT AccessibleForm::accNavigate(long direction, VARIANT start, VARIANT* end) {
   if (!end) return E_POINTER;
-  VariantInit(end);
+  Clear(end);
   if (gone()) return CO_E_OBJNOTCONNECTED;
   const forms::Label* label = nullptr;
   const Target target = targetOf(start, &label);
@@ -273,7 +280,7 @@ HRESULT AccessibleForm::accNavigate(long direction, VARIANT start, VARIANT* end)
 
 HRESULT AccessibleForm::accHitTest(long x, long y, VARIANT* child) {
   if (!child) return E_POINTER;
-  VariantInit(child);
+  Clear(child);
   if (gone()) return CO_E_OBJNOTCONNECTED;
   const forms::Point client = ClientPoint(window_, {static_cast<int>(x), static_cast<int>(y)});
   const forms::Size size = form_->clientSize();

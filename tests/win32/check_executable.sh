@@ -66,8 +66,7 @@ headers=$("$objdump" -p "$exe")
 grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "not a Windows GUI program"
 while read -r dll; do
   case ${dll,,} in
-    kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll | advapi32.dll | shell32.dll | ole32.dll | oleaut32.dll | \
-      oleacc.dll | ucrtbase.dll | api-ms-win-*) ;;
+    kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll | advapi32.dll | shell32.dll | ole32.dll | ucrtbase.dll | api-ms-win-*) ;;
     *) fail "needs $dll" ;;
   esac
 done < <(awk '/DLL Name:/ { print $3 }' <<<"$headers")
