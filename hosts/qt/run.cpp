@@ -7,6 +7,7 @@
 
 #include "forms/form.h"
 #include "form_window.h"
+#include "product.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ int RunOnNativeHost(Form& form) {
   static char name[] = "stopwatch", platformFlag[] = "-platform", platform[] = "xcb";
   static char* argv[] = {name, platformFlag, platform, nullptr};
   QGuiApplication application(argc, argv);
+  // The window's WM class and the desktop file name are the menu entry's id, so the taskbar matches the
+  // window to its entry and shows the entry's name and icon.
+  QGuiApplication::setApplicationName(QStringLiteral(STOPWATCH_APP_ID));
+  QGuiApplication::setDesktopFileName(QStringLiteral(STOPWATCH_APP_ID));
 
   qt_host::FormWindow window(form);
   return Run(form, window);
