@@ -64,6 +64,11 @@ void Form::mousePressCancelled() {
   pressedLabel_ = nullptr;
 }
 
+void Form::doAccessibleAction(const Label& label) {
+  if (ended_ || label.accessible().action != AccessibleAction::Press) return;
+  if (label.Click) dispatch(label.Click);
+}
+
 Cursor Form::cursorAt(Point position) const {
   const Label* label = labelAt(position);
   return label ? label->cursor() : Cursor{};

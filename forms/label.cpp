@@ -10,8 +10,14 @@ Label::Label(Form& owner, const LabelSpec& spec)
       box_(spec.box),
       font_(spec.font),
       cursor_(spec.cursor),
+      accessible_(spec.accessible),
       text_(spec.text) {
   owner_.add(*this);
+}
+
+std::string_view Label::accessibleName() const {
+  if (accessible_.naming == AccessibleNaming::ByText && !text_.empty()) return text_;
+  return accessible_.name;
 }
 
 void Label::setText(std::string_view text) {

@@ -130,6 +130,7 @@ void FormWindow::textChanged(const forms::Label& label) {
   changedText_ += ToQRect(label.box());
   if (colourKey_ && std::find(labelsOverKey_.begin(), labelsOverKey_.end(), &label) != labelsOverKey_.end())
     applyShape();
+  accessibility_.textChanged(label);
 }
 
 void FormWindow::timerChanged(const forms::Timer& timer) {
@@ -198,6 +199,10 @@ void FormWindow::startMove() {
       pointerMove_.begin(*this, pressedAt_);
       return;
   }
+}
+
+QAccessibleInterface* FormWindow::accessibleRoot() const {
+  return QAccessible::queryAccessibleInterface(const_cast<FormWindow*>(this));
 }
 
 void FormWindow::exposeEvent(QExposeEvent*) {

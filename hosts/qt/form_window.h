@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "accessibility.h"
 #include "font_cache.h"
 #include "forms/form.h"
 #include "forms/host.h"
@@ -55,6 +56,9 @@ class FormWindow final : public QWindow, public forms::Host {
   // offers one, the window's own otherwise.
   void startMove();
 
+  // What screen readers see of the window: the form's window and labels.
+  QAccessibleInterface* accessibleRoot() const override;
+
  protected:
   void exposeEvent(QExposeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -85,9 +89,11 @@ class FormWindow final : public QWindow, public forms::Host {
   PointerMove pointerMove_;
   Qt::MouseButton pressedButton_ = Qt::LeftButton;  // of the press being delivered: a move follows it
   QPoint pressedAt_;                                // where that press was, in device pixels
-  bool windowManagerMoveAsked_ = false;             // until the window manager takes the pointer
+  bool moveAwaitsMotion_ = false;  // a move of the window manager's, to be asked for at the first motion
+  bool windowManagerMoveAsked_ = false;  // until the window manager takes the pointer
   StartUpGuard* startUp_;
   std::optional<OutsideDestroyWatch> destroyWatch_;  // from the window's creation
+  FormAccessibility accessibility_{*this, form_};
 };
 
 }  // namespace qt_host

@@ -107,6 +107,7 @@ bool FormWindow::makeWindow() {
                   frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance_, this);
   if (!window_) return false;  // set by WM_NCCREATE
   ticks_.attach(window_);
+  accessibility_.attach(window_);
   setIcons();
   return true;
 }
@@ -129,6 +130,7 @@ void FormWindow::textChanged(const forms::Label& label) {
   const forms::Rect& box = label.box();
   const RECT area{box.left, box.top, box.right(), box.bottom()};
   InvalidateRect(window_, &area, FALSE);  // the paint draws the background under the text itself
+  accessibility_.textChanged(label);
 }
 
 void FormWindow::timerChanged(const forms::Timer& timer) {
@@ -164,6 +166,7 @@ LRESULT CALLBACK FormWindow::WindowProcedure(HWND window, UINT message, WPARAM w
 }
 
 LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT result = 0; accessibility_.handleMessage(message, wParam, lParam, result)) return result;
   switch (message) {
     case WM_PAINT:
       paint();

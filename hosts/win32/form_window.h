@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "accessibility.h"
 #include "cursor_set.h"
 #include "event_loop.h"
 #include "font_set.h"
@@ -60,6 +61,7 @@ class FormWindow final : public forms::Host {
   CursorSet cursors_;
   TickTimers ticks_;
   EventLoop loop_{ticks_};
+  FormAccessibility accessibility_{form_};
 };
 
 }  // namespace win32_host

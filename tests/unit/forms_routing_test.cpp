@@ -29,8 +29,8 @@ struct RoutingForm : forms::Form {
     timer.Tick = [this] { log.push_back("tick"); };
   }
 
-  forms::Label a{*this, {"a", {10, 10, 20, 10}, "", {}, {"cursor-a"}}};
-  forms::Label b{*this, {"b", {40, 10, 20, 10}, "", {}, {}}};
+  forms::Label a{*this, {"a", {10, 10, 20, 10}, "", {}, {"cursor-a"}, {}}};
+  forms::Label b{*this, {"b", {40, 10, 20, 10}, "", {}, {}, {}}};
   forms::Timer timer{*this, {"timer", 20}};
   std::vector<std::string> log;
 };

@@ -58,6 +58,8 @@ class Form {
   // The window lost the pointer during a press (another window took the capture or grab, or the system
   // cancelled the mode): the press clicks nothing.
   void mousePressCancelled();
+  // Assistive technology ran the label's accessible action: a press runs its Click, as a mouse click does.
+  void doAccessibleAction(const Label& label);
   const Label* labelAt(Point position) const;
   Cursor cursorAt(Point position) const;
   void paint(Painter& painter, const Rect& area) const;

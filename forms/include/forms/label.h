@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "forms/accessible.h"
 #include "forms/cursor.h"
 #include "forms/font.h"
 #include "forms/geometry.h"
@@ -19,6 +20,7 @@ struct LabelSpec {
   const char* text;
   Font font;
   Cursor cursor;
+  AccessibleSpec accessible;
 };
 
 // A windowless text label drawn by its form: no background, text at the top-left of its box, one line,
@@ -34,6 +36,9 @@ class Label {
   const Font& font() const { return font_; }
   const Cursor& cursor() const { return cursor_; }
   const std::string& text() const { return text_; }
+  const AccessibleSpec& accessible() const { return accessible_; }
+  // What a screen reader calls the label.
+  std::string_view accessibleName() const;
 
   // Writing a different text repaints the label and runs Change before returning.
   void setText(std::string_view text);
@@ -47,6 +52,7 @@ class Label {
   Rect box_;
   Font font_;
   Cursor cursor_;
+  AccessibleSpec accessible_;
   std::string text_;
 };
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QAccessible>
+#include <QPoint>
+#include <QRect>
+#include <vector>
+
+#include "forms/told_changes.h"
+
+class QObject;
+class QWindow;
+
+namespace forms {
+class Form;
+class Label;
+struct Rect;
+}  // namespace forms
+
+namespace qt_host {
+
+// Makes a form's window and its windowless labels readable and operable by screen readers, through Qt's
+// accessibility interfaces (on Linux Qt's AT-SPI bridge carries them to the screen reader). What each label
+// is and does comes from the form; nothing is built until assistive technology asks.
+class FormAccessibility {
+ public:
+  FormAccessibility(QWindow& window, forms::Form& form);
+  FormAccessibility(const FormAccessibility&) = delete;
+  FormAccessibility& operator=(const FormAccessibility&) = delete;
+  ~FormAccessibility();
+
+  // The accessibility of a live form window, or null.
+  static FormAccessibility* of(const QObject* window);
+
+  // From the host's textChanged: the told changes are told once the current event is handled.
+  void textChanged(const forms::Label& label);
+
+  QWindow& window() const { return window_; }
+  int labelCount() const;
+  const forms::Label& label(int index) const;
+  // Made on first use, kept until the window goes.
+  QAccessibleInterface* labelInterface(int index);
+  int indexOf(const QAccessibleInterface* child) const;
+  // The label under a point on the screen, by the form's own hit test; -1 for none.
+  int indexAt(QPoint screen) const;
+  // Runs the label's accessible action from the event loop, after the screen reader's call has returned.
+  void doAction(const forms::Label& label);
+
+  // Where client pixels are on the screen and back: the only two places they are mapped for accessibility.
+  QRect screenBox(const forms::Rect& box) const;
+  QPoint clientPoint(QPoint screen) const;
+
+ private:
+  int indexOf(const forms::Label& label) const;
+  void tellChanges();
+
+  QWindow& window_;
+  forms::Form& form_;
+  forms::ToldChanges told_;
+  std::vector<QAccessible::Id> labelIds_;  // per label of the form; 0 until made
+};
+
+}  // namespace qt_host

@@ -1,0 +1,80 @@
+#include "accessibility.h"
+
+#include <oleacc.h>
+
+#include "accessible_form.h"
+#include "forms/label.h"
+#include "ole_functions.h"
+
+namespace win32_host {
+namespace {
+
+// Posted to the window: a screen reader's action on the label of index wParam, and the told changes.
+constexpr UINT kActionMessage = WM_APP + 0x3A;
+constexpr UINT kTellChangesMessage = WM_APP + 0x3B;
+
+bool AsksForClientArea(LPARAM objectId) {
+  // The object id comes as a 32-bit value in the 64-bit lParam.
+  return static_cast<LONG>(static_cast<DWORD>(objectId)) == OBJID_CLIENT;
+}
+
+}  // namespace
+
+FormAccessibility::FormAccessibility(forms::Form& form) : form_(form), told_(form) {}
+
+FormAccessibility::~FormAccessibility() {
+  release();
+}
+
+void FormAccessibility::release() {
+  if (object_) {
+    object_->disconnect();
+    Ole()->coDisconnectObject(object_, 0);
+    object_->Release();
+    object_ = nullptr;
+  }
+  if (comStarted_) Ole()->coUninitialize();
+  comStarted_ = false;
+}
+
+bool FormAccessibility::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_GETOBJECT:
+      if (!window_ || !AsksForClientArea(lParam) || !Ole()) return false;
+      if (!comStarted_) comStarted_ = SUCCEEDED(Ole()->coInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+      if (!object_) object_ = new AccessibleForm(window_, form_, kActionMessage);
+      result = Ole()->lresultFromObject(__uuidof(IAccessible), wParam, object_);
+      return true;
+    case kActionMessage:
+      if (wParam < form_.labels().size()) form_.doAccessibleAction(*form_.labels()[wParam]);
+      result = 0;
+      return true;
+    case kTellChangesMessage:
+      tellChanges();
+      result = 0;
+      return true;
+    case WM_DESTROY:
+      release();  // and the window goes on to handle it
+      return false;
+  }
+  return false;
+}
+
+void FormAccessibility::textChanged(const forms::Label& label) {
+  if (told_.note(label) && window_) PostMessageA(window_, kTellChangesMessage, 0, 0);
+}
+
+void FormAccessibility::tellChanges() {
+  const auto& labels = form_.labels();
+  for (const forms::ToldChanges::Change& change : told_.take()) {
+    LONG child = 1;
+    while (labels[static_cast<std::size_t>(child - 1)] != change.label) ++child;
+    const forms::AccessibleSpec& accessible = change.label->accessible();
+    if (accessible.naming == forms::AccessibleNaming::ByText)
+      NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_, OBJID_CLIENT, child);
+    if (accessible.role == forms::AccessibleRole::StaticText)
+      NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, child);
+  }
+}
+
+}  // namespace win32_host

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <windows.h>
+
+#include "forms/form.h"
+#include "forms/told_changes.h"
+
+namespace win32_host {
+
+class AccessibleForm;
+
+// The window's side of screen reader access: answers WM_GETOBJECT for the client area with the form's
+// IAccessible, runs the actions screen readers ask for from the event loop, and tells the told changes of an
+// event with WinEvents once the event is handled. COM starts only when a screen reader first asks.
+class FormAccessibility {
+ public:
+  explicit FormAccessibility(forms::Form& form);
+  FormAccessibility(const FormAccessibility&) = delete;
+  FormAccessibility& operator=(const FormAccessibility&) = delete;
+  ~FormAccessibility();
+
+  void attach(HWND window) { window_ = window; }
+  // The messages this handles: WM_GETOBJECT for the client area and the ones it posts itself. True when the
+  // message was handled, with its result.
+  bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // From the host's textChanged.
+  void textChanged(const forms::Label& label);
+
+ private:
+  void tellChanges();
+  void release();
+
+  forms::Form& form_;
+  HWND window_ = nullptr;
+  forms::ToldChanges told_;
+  AccessibleForm* object_ = nullptr;  // made on the first WM_GETOBJECT
+  bool comStarted_ = false;
+};
+
+}  // namespace win32_host

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <oleacc.h>
+#include <windows.h>
+
+#include "forms/form.h"
+
+namespace win32_host {
+
+// The form's window for screen readers (Microsoft Active Accessibility): the client area is the window
+// "Form1", and each of the form's labels is a simple child of it, numbered from 1 in the form's order. A
+// child's default action is posted to the window as `actionMessage` with the label's index, so it runs from
+// the event loop once the screen reader's call has returned.
+class AccessibleForm final : public IAccessible {
+ public:
+  AccessibleForm(HWND window, const forms::Form& form, UINT actionMessage);
+  AccessibleForm(const AccessibleForm&) = delete;
+  AccessibleForm& operator=(const AccessibleForm&) = delete;
+
+  // The window is going: every later call fails as disconnected.
+  void disconnect();
+
+  // IUnknown
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+
+  // IDispatch: not offered; screen readers use the IAccessible methods directly.
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                   UINT*) override {
+    return E_NOTIMPL;
+  }
+
+  // IAccessible
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
+  HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override;
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override;
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override;
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override;
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override;
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override;
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override;
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override;
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override;
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override;
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focused) override;
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selected) override;
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override;
+  HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override;
+  HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
+                                        VARIANT child) override;
+  HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override;
+  HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override;
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override;
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+ private:
+  ~AccessibleForm() = default;
+
+  // What a VARIANT child names: the window itself, a label, or nothing valid.
+  enum class Target { Window, Label, Invalid };
+  Target targetOf(const VARIANT& child, const forms::Label** label) const;
+  long childCount() const;
+  // A screen reader may hold the object after the window has gone; every call checks first.
+  bool gone() const { return form_ == nullptr; }
+
+  LONG references_ = 1;
+  HWND window_;
+  const forms::Form* form_;  // null once disconnected
+  UINT actionMessage_;
+};
+
+}  // namespace win32_host

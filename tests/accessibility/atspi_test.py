@@ -1,0 +1,354 @@
+"""The stopwatch as a screen reader sees it on Linux: its AT-SPI tree, actions and change events.
+
+Runs inside a private D-Bus session (dbus-run-session). Each case starts its own virtual X server, the
+session's accessibility bus and the stopwatch, and turns the screen reader on as a screen reader does (the
+org.a11y.Status ScreenReaderEnabled property): the bus launcher gets no display, so the X root window names
+no accessibility bus and the program must find it through the session bus.
+
+usage: atspi_test.py --program PATH [unittest arguments]
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
+
+PROGRAM = None
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+PATIENCE_S = 20  # long enough for anything awaited on a slow, busy machine; nothing waits this long on success
+START_PATIENCE_S = 60  # for a program starting while the whole suite runs beside it
+
+FORM_SIZE = (408, 348)
+# role, name, text (None: no text), box in the window's pixels
+CHILDREN = [
+    ("label", "Minutes", "0", (192, 216, 17, 17)),
+    ("label", "Seconds", "0", (232, 216, 17, 17)),
+    ("label", "Ticks", "0", (272, 216, 17, 17)),
+    ("push button", "Start/Stop", None, (216, 112, 25, 9)),
+    ("push button", "Reset", None, (160, 144, 9, 17)),
+    ("push button", "Close", None, (288, 128, 17, 9)),
+]
+MINUTES, SECONDS, TICKS, START_STOP, RESET, CLOSE = range(6)
+TICKS_PER_SECOND_STEP = 61  # the tick display runs 0..60
+
+
+def pump_until(condition, timeout=PATIENCE_S):
+    """Runs the GLib main loop (which delivers AT-SPI events) until condition() holds; returns its last value."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + timeout
+    while True:
+        while context.pending():
+            context.iteration(False)
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(0.02)
+
+
+def pump_for(seconds):
+    pump_until(lambda: False, seconds)
+
+
+def read(path):
+    with open(path) as file:
+        return file.read()
+
+
+def text_of(accessible):
+    text = accessible.get_text_iface()
+    return None if text is None else text.get_text(0, -1)
+
+
+def press(accessible):
+    action = accessible.get_action_iface()
+    for i in range(action.get_n_actions()):
+        if action.get_action_name(i) == "Press":
+            return action.do_action(i)
+    raise AssertionError(f"{accessible.get_name()} has no Press action")
+
+
+class AccessibilityBus:
+    """The session's accessibility bus, with the screen reader turned on: one for the whole run, as in a
+    user's session."""
+
+    def __init__(self):
+        # A runtime folder of the session's own, as a user's session has: the launcher puts the bus's socket
+        # there (elsewhere it would share a fixed path in the home folder with every other session).
+        self.runtime = tempfile.TemporaryDirectory()
+        os.chmod(self.runtime.name, 0o700)
+        os.environ["XDG_RUNTIME_DIR"] = self.runtime.name
+        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        self.launcher = None
+        if self._bus_has("org.a11y.Bus"):
+            raise RuntimeError("this session has an accessibility bus already: run under dbus-run-session")
+        launcher_env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        self.launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=launcher_env,
+                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        if not pump_until(lambda: self._bus_has("org.a11y.Bus")):
+            self.close()
+            raise RuntimeError("the accessibility bus launcher did not start")
+        self.bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                           GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
+                                                  GLib.Variant("b", True))),
+                           None, Gio.DBusCallFlags.NONE, -1, None)
+        # The registry, as in a running session, before any program registers with it.
+        Atspi.get_desktop(0).get_child_count()
+
+    def _bus_has(self, name):
+        reply = self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                   "NameHasOwner", GLib.Variant("(s)", (name,)), None,
+                                   Gio.DBusCallFlags.NONE, -1, None)
+        return reply.unpack()[0]
+
+    def close(self):
+        if self.launcher and self.launcher.poll() is None:
+            self.launcher.terminate()
+            self.launcher.wait(5)
+        self.runtime.cleanup()
+
+
+ACCESSIBILITY_BUS = None
+
+
+def setUpModule():
+    global ACCESSIBILITY_BUS
+    ACCESSIBILITY_BUS = AccessibilityBus()
+
+
+def tearDownModule():
+    ACCESSIBILITY_BUS.close()
+
+
+class Session:
+    """A virtual X server with a window manager, and the stopwatch on it, on the session's accessibility bus."""
+
+    def __init__(self):
+        self.work = tempfile.TemporaryDirectory()
+        self.processes = []
+        try:
+            self._open()
+        except BaseException:
+            self.close()
+            raise
+
+    def _open(self):
+        display_file = os.path.join(self.work.name, "display")
+        with open(display_file, "w") as out:
+            self.xvfb = self._start(
+                ["Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                pass_fds=(3,), fd3=out)
+        deadline = time.monotonic() + PATIENCE_S
+        while not read(display_file).strip():
+            if time.monotonic() > deadline:
+                raise RuntimeError("Xvfb did not start")
+            time.sleep(0.05)
+        self.display = ":" + read(display_file).split()[0]
+        # A window manager, as on a user's desktop; it also keeps the server from resetting between clients.
+        self._start(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.display),
+                    stderr=subprocess.DEVNULL)
+        if not pump_until(self._window_manager_running):
+            raise RuntimeError("openbox did not start")
+        program_env = {k: v for k, v in os.environ.items()
+                       if k not in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY")}
+        program_env["DISPLAY"] = self.display
+        self.stopwatch = self._start([PROGRAM], env=program_env)
+        self.window = pump_until(self._find_window, START_PATIENCE_S)
+        if self.window is None:
+            status = self.stopwatch.poll()
+            raise RuntimeError("the stopwatch's window did not appear on the accessibility bus; the program " +
+                               ("is running" if status is None else f"ended with status {status}") +
+                               "; applications there: " + ", ".join(self._applications()))
+
+    def _start(self, command, fd3=None, **options):
+        if fd3 is not None:
+            options["preexec_fn"] = lambda: os.dup2(fd3.fileno(), 3)
+        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, **options)
+        self.processes.append(process)
+        return process
+
+    def _find_window(self):
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            try:
+                if app is not None and app.get_process_id() == self.stopwatch.pid and app.get_child_count() > 0:
+                    return app.get_child_at_index(0)
+            except GLib.Error:
+                pass  # an application that has just gone
+        return None
+
+    def _window_manager_running(self):
+        root = subprocess.run(["xprop", "-display", self.display, "-root", "_NET_SUPPORTING_WM_CHECK"],
+                              capture_output=True, text=True)
+        return "window id" in root.stdout
+
+    def _applications(self):
+        desktop = Atspi.get_desktop(0)
+        names = []
+        for i in range(desktop.get_child_count()):
+            try:
+                app = desktop.get_child_at_index(i)
+                names.append(f"{app.get_name()} (process {app.get_process_id()}, {app.get_child_count()} children)")
+            except GLib.Error as error:
+                names.append(str(error))
+        return names
+
+    def child(self, index):
+        return self.window.get_child_at_index(index)
+
+    def window_origin(self):
+        """Where the X server has the window, asked of the X server itself."""
+        info = subprocess.run(["xwininfo", "-display", self.display, "-name", "Form1"],
+                              capture_output=True, text=True, check=True).stdout
+        x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+        y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+        return x, y
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.work.cleanup()
+
+
+class Events:
+    """AT-SPI events of the stopwatch's children, as a screen reader receives them."""
+
+    KINDS = ("object:text-changed:insert", "object:property-change:accessible-name")
+
+    def __init__(self):
+        self.seen = []  # (kind, child index, new text or name)
+        self.listener = Atspi.EventListener.new(self._on_event)
+        for kind in self.KINDS:
+            self.listener.register(kind)
+
+    def _on_event(self, event):
+        try:
+            index = event.source.get_index_in_parent()
+            if event.type.startswith("object:text-changed"):
+                detail = event.any_data
+            else:
+                detail = event.source.get_name()
+        except GLib.Error:
+            return
+        self.seen.append((event.type, index, detail))
+
+    def of(self, kind, index):
+        return [detail for seen_kind, seen_index, detail in self.seen if seen_kind == kind and seen_index == index]
+
+    def close(self):
+        for kind in self.KINDS:
+            self.listener.deregister(kind)
+
+
+def count_shown(session):
+    """The count the displays show, in ticks."""
+    minutes, seconds, ticks = (int(text_of(session.child(i))) for i in (MINUTES, SECONDS, TICKS))
+    return (minutes * 60 + seconds) * TICKS_PER_SECOND_STEP + ticks
+
+
+class StopwatchOnTheAccessibilityBus(unittest.TestCase):
+    def setUp(self):
+        self.session = Session()
+        self.addCleanup(self.session.close)
+
+    def test_the_window_is_a_frame_named_form1_with_the_six_controls(self):
+        window = self.session.window
+        self.assertEqual((window.get_role_name(), window.get_name()), ("frame", "Form1"))
+        seen = []
+        for i in range(window.get_child_count()):
+            child = window.get_child_at_index(i)
+            action = child.get_action_iface()
+            actions = [] if action is None else [action.get_action_name(k) for k in range(action.get_n_actions())]
+            seen.append((child.get_role_name(), child.get_name(), text_of(child), actions))
+        expected = [(role, name, text, [] if text is not None else ["Press"]) for role, name, text, _ in CHILDREN]
+        self.assertEqual(seen, expected)
+
+    def test_each_control_lies_on_its_box_on_the_screen(self):
+        left, top = self.session.window_origin()
+        window = self.session.window.get_extents(Atspi.CoordType.SCREEN)
+        self.assertEqual((window.x, window.y, window.width, window.height), (left, top) + FORM_SIZE)
+        for i, (_, name, _, (x, y, width, height)) in enumerate(CHILDREN):
+            with self.subTest(name):
+                box = self.session.child(i).get_extents(Atspi.CoordType.SCREEN)
+                self.assertEqual((box.x, box.y, box.width, box.height), (left + x, top + y, width, height))
+                middle = self.session.window.get_accessible_at_point(
+                    left + x + width // 2, top + y + height // 2, Atspi.CoordType.SCREEN)
+                self.assertIsNotNone(middle)
+                self.assertEqual(middle.get_name(), name)
+
+    def test_pressing_start_stop_twice_starts_the_count_and_the_tick_display_moves(self):
+        start_stop, ticks = self.session.child(START_STOP), self.session.child(TICKS)
+        press(start_stop)
+        self.assertEqual(pump_until(lambda: start_stop.get_name() == "Start" and start_stop.get_name()), "Start")
+        pump_for(0.5)  # apart; and long enough for a dozen ticks, were the count running
+        self.assertEqual(text_of(ticks), "0", "the first press only shows Start")
+        press(start_stop)
+        self.assertEqual(pump_until(lambda: start_stop.get_name() == "Stop" and start_stop.get_name()), "Stop")
+        first = pump_until(lambda: int(text_of(ticks)) > 0 and int(text_of(ticks)))
+        self.assertTrue(first, "the tick display moves while counting")
+        self.assertTrue(pump_until(lambda: int(text_of(ticks)) != first), "and goes on moving")
+
+    def test_reset_zeroes_the_displays(self):
+        press(self.session.child(START_STOP))
+        pump_for(0.5)
+        press(self.session.child(START_STOP))
+        self.assertTrue(pump_until(lambda: count_shown(self.session) > 5))
+        press(self.session.child(START_STOP))  # stopped, so nothing moves after the reset
+        self.assertTrue(pump_until(lambda: self.session.child(START_STOP).get_name() == "Start"))
+        press(self.session.child(RESET))
+        self.assertTrue(pump_until(lambda: count_shown(self.session) == 0))
+
+    def test_the_close_action_ends_the_program_with_status_0(self):
+        press(self.session.child(CLOSE))
+        self.assertEqual(self.session.stopwatch.wait(PATIENCE_S), 0)
+
+    def test_while_counting_only_the_seconds_and_minutes_tell_their_changes_at_most_once_a_seconds_step(self):
+        events = Events()
+        self.addCleanup(events.close)
+        start_stop = self.session.child(START_STOP)
+        press(start_stop)
+        self.assertTrue(pump_until(lambda: "Start" in events.of(Events.KINDS[1], START_STOP)),
+                        "the start/stop word is told when it changes")
+        pump_for(0.5)
+        press(start_stop)
+        self.assertTrue(pump_until(lambda: "Stop" in events.of(Events.KINDS[1], START_STOP)))
+        began = count_shown(self.session)
+        self.assertTrue(pump_until(lambda: int(text_of(self.session.child(SECONDS))) >= 3, 60))
+        pump_for(0.3)  # for the last change's event to arrive
+        counted = count_shown(self.session) - began
+
+        inserted = Events.KINDS[0]
+        self.assertEqual(events.of(inserted, TICKS), [], "the tick display is read on demand only")
+        told_seconds = events.of(inserted, SECONDS)
+        self.assertEqual(told_seconds[:3], ["1", "2", "3"], "each seconds step is told once, with its new text")
+        self.assertLessEqual(len(told_seconds), counted // TICKS_PER_SECOND_STEP + 1)
+        self.assertEqual(events.of(inserted, MINUTES), [])
+        self.assertEqual(events.of(Events.KINDS[1], START_STOP), ["Start", "Stop"])
+
+
+def main():
+    global PROGRAM
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    options, rest = parser.parse_known_args()
+    PROGRAM = os.path.abspath(options.program)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

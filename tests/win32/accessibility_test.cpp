@@ -1,0 +1,206 @@
+// The stopwatch as a screen reader sees it through Microsoft Active Accessibility: the real form in the real
+// host, reached as a screen reader reaches it, with AccessibleObjectFromWindow.
+
+#include <gtest/gtest.h>
+#include <oleacc.h>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/win32/message_pump.h"
+#include "tests/win32/open_stopwatch.h"
+
+namespace {
+
+constexpr long kMinutes = 1, kSeconds = 2, kTicks = 3, kStartStop = 4, kReset = 5;
+
+VARIANT Child(long id) {
+  VARIANT child;
+  VariantInit(&child);
+  child.vt = VT_I4;
+  child.lVal = id;
+  return child;
+}
+
+// The text of a BSTR property, or nothing when the object offers none.
+std::optional<std::string> Ask(IAccessible* accessible,
+                               HRESULT (STDMETHODCALLTYPE IAccessible::*property)(VARIANT, BSTR*), long id) {
+  BSTR text = nullptr;
+  if ((accessible->*property)(Child(id), &text) != S_OK || !text) return std::nullopt;
+  const int wide = static_cast<int>(SysStringLen(text));
+  std::string utf8(
+      static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text, wide, nullptr, 0, nullptr, nullptr)),
+      '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, wide, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
+  SysFreeString(text);
+  return utf8;
+}
+
+struct Seen {
+  long role = 0;
+  std::optional<std::string> name, value, action;
+  bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* out) {
+  const auto text = [](const std::optional<std::string>& s) {
+    return s ? '"' + *s + '"' : std::string("none");
+  };
+  *out << "role " << seen.role << ", name " << text(seen.name) << ", value " << text(seen.value)
+       << ", action " << text(seen.action);
+}
+
+Seen SeenOf(IAccessible* accessible, long id) {
+  Seen seen;
+  seen.name = Ask(accessible, &IAccessible::get_accName, id);
+  seen.value = Ask(accessible, &IAccessible::get_accValue, id);
+  seen.action = Ask(accessible, &IAccessible::get_accDefaultAction, id);
+  VARIANT role;
+  VariantInit(&role);
+  if (accessible->get_accRole(Child(id), &role) == S_OK && role.vt == VT_I4) seen.role = role.lVal;
+  return seen;
+}
+
+// Window events as an out-of-context screen reader receives them, from the host's own loop.
+std::vector<std::pair<DWORD, long>>* gEvents = nullptr;
+
+void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG child, DWORD, DWORD) {
+  if (gEvents && object == OBJID_CLIENT) gEvents->emplace_back(event, child);
+}
+
+class AccessibleStopwatch : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(watch.opened());
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    ASSERT_EQ(AccessibleObjectFromWindow(watch.handle(), static_cast<DWORD>(OBJID_CLIENT),
+                                         __uuidof(IAccessible), reinterpret_cast<void**>(&window)),
+              S_OK);
+    ASSERT_NE(window, nullptr);
+  }
+  void TearDown() override {
+    if (window) window->Release();
+    CoUninitialize();
+  }
+
+  std::optional<std::string> name(long id) { return SeenOf(window, id).name; }
+  bool press(long id) { return window->accDoDefaultAction(Child(id)) == S_OK; }
+  std::vector<std::pair<DWORD, long>> eventsOf(DWORD event) const {
+    std::vector<std::pair<DWORD, long>> found;
+    for (const auto& seen : events)
+      if (seen.first == event) found.push_back(seen);
+    return found;
+  }
+  long count(DWORD event, long child) const {
+    long n = 0;
+    for (const auto& seen : events) n += seen == std::pair{event, child};
+    return n;
+  }
+
+  OpenStopwatch watch;
+  IAccessible* window = nullptr;
+  std::vector<std::pair<DWORD, long>> events;
+};
+
+TEST_F(AccessibleStopwatch, TheClientAreaIsTheWindowForm1WithSixSimpleChildren) {
+  EXPECT_EQ(SeenOf(window, CHILDID_SELF), (Seen{ROLE_SYSTEM_WINDOW, "Form1", std::nullopt, std::nullopt}));
+  long count = 0;
+  ASSERT_EQ(window->get_accChildCount(&count), S_OK);
+  ASSERT_EQ(count, 6);
+  VARIANT children[6];
+  long obtained = 0;
+  ASSERT_TRUE(SUCCEEDED(AccessibleChildren(window, 0, 6, children, &obtained)));
+  ASSERT_EQ(obtained, 6);
+  for (long i = 0; i < obtained; ++i) {
+    EXPECT_EQ(children[i].vt, VT_I4);
+    EXPECT_EQ(children[i].lVal, i + 1);
+  }
+}
+
+TEST_F(AccessibleStopwatch, EachChildHasItsRoleNameValueAndAction) {
+  const Seen expected[] = {
+      {ROLE_SYSTEM_STATICTEXT, "Minutes", "0", std::nullopt},
+      {ROLE_SYSTEM_STATICTEXT, "Seconds", "0", std::nullopt},
+      {ROLE_SYSTEM_STATICTEXT, "Ticks", "0", std::nullopt},
+      {ROLE_SYSTEM_PUSHBUTTON, "Start/Stop", std::nullopt, "Press"},
+      {ROLE_SYSTEM_PUSHBUTTON, "Reset", std::nullopt, "Press"},
+      {ROLE_SYSTEM_PUSHBUTTON, "Close", std::nullopt, "Press"},
+  };
+  for (long id = 1; id <= 6; ++id) EXPECT_EQ(SeenOf(window, id), expected[id - 1]) << "child " << id;
+  watch.show("12", "34", "56");
+  EXPECT_EQ(SeenOf(window, kMinutes).value, "12") << "always the display's current text";
+  EXPECT_EQ(SeenOf(window, kTicks).value, "56");
+  EXPECT_EQ(SeenOf(window, 7), Seen{}) << "there is no seventh child";
+}
+
+TEST_F(AccessibleStopwatch, EachChildLiesOnItsBoxOnTheScreenAndIsFoundThere) {
+  RECT frame;
+  GetWindowRect(watch.handle(), &frame);  // no frame: the client area is the whole window
+  const char* names[] = {"lblmin", "lblsec", "lblmilsec", "cmdstart", "cmdreset", "Label1"};
+  for (long id = 1; id <= 6; ++id) {
+    SCOPED_TRACE(names[id - 1]);
+    const forms::Rect& box = watch.label(names[id - 1]).box();
+    long left = 0, top = 0, width = 0, height = 0;
+    ASSERT_EQ(window->accLocation(&left, &top, &width, &height, Child(id)), S_OK);
+    EXPECT_EQ((std::vector{left, top, width, height}),
+              (std::vector<long>{frame.left + box.left, frame.top + box.top, box.width, box.height}));
+    VARIANT hit;
+    VariantInit(&hit);
+    ASSERT_EQ(window->accHitTest(left + width / 2, top + height / 2, &hit), S_OK);
+    EXPECT_EQ(hit.vt, VT_I4);
+    EXPECT_EQ(hit.lVal, id);
+  }
+}
+
+TEST_F(AccessibleStopwatch, TheStartStopDefaultActionTwiceStartsTheCount) {
+  ASSERT_TRUE(press(kStartStop));
+  ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return name(kStartStop) == "Start"; }));
+  EXPECT_FALSE(watch.ticksWithin(250)) << "the first press only shows Start";
+  ASSERT_TRUE(press(kStartStop));
+  ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return name(kStartStop) == "Stop"; }));
+  ASSERT_TRUE(watch.pumpTicks(3));
+  EXPECT_EQ(SeenOf(window, kTicks).value, watch.label("lblmilsec").text());
+  EXPECT_NE(watch.label("lblmilsec").text(), "0");
+}
+
+TEST_F(AccessibleStopwatch, TheResetDefaultActionZeroesTheDisplays) {
+  watch.show("1", "2", "3");
+  ASSERT_TRUE(press(kReset));
+  EXPECT_TRUE(PumpMessagesUntil(watch.window(), [&] { return watch.shown() == "0 0 0"; }));
+}
+
+TEST_F(AccessibleStopwatch, TheWindowAndTheDisplaysHaveNoDefaultAction) {
+  for (const long id : std::initializer_list<long>{CHILDID_SELF, kMinutes, kSeconds, kTicks})
+    EXPECT_EQ(window->accDoDefaultAction(Child(id)), DISP_E_MEMBERNOTFOUND) << "child " << id;
+  EXPECT_EQ(window->accDoDefaultAction(Child(7)), E_INVALIDARG);
+  // The close action ends this process: the accessibility client test runs it on the program.
+}
+
+TEST_F(AccessibleStopwatch, WhileCountingOnlyTheSecondsAndMinutesTellTheirChangesOncePerChange) {
+  gEvents = &events;
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
+                                             &OnWinEvent, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  watch.show("0", "59", "50");
+  HandleReadyEvents(watch.window());
+  events.clear();
+
+  ASSERT_TRUE(press(kStartStop));
+  ASSERT_TRUE(
+      PumpMessagesUntil(watch.window(), [&] { return count(EVENT_OBJECT_NAMECHANGE, kStartStop) == 1; }));
+  ASSERT_TRUE(press(kStartStop));
+  ASSERT_TRUE(watch.pumpTicks(11 + 61 + 5));  // the carry into the minutes, one more seconds step and a bit
+  ASSERT_EQ(watch.shown(), "1 1 5");
+  PumpMessagesFor(watch.window(), 100);  // for the last events to arrive
+  UnhookWinEvent(hook);
+  gEvents = nullptr;
+
+  EXPECT_EQ(count(EVENT_OBJECT_NAMECHANGE, kStartStop), 2) << "Start, then Stop";
+  EXPECT_EQ(count(EVENT_OBJECT_VALUECHANGE, kTicks), 0) << "the tick display is read on demand only";
+  EXPECT_EQ(count(EVENT_OBJECT_VALUECHANGE, kSeconds), 2) << "once for the carry (never its 60), once for 1";
+  EXPECT_EQ(count(EVENT_OBJECT_VALUECHANGE, kMinutes), 1);
+}
+
+}  // namespace
