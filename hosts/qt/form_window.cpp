@@ -189,16 +189,12 @@ void FormWindow::releasePointerGrab() {
 }
 
 void FormWindow::startMove() {
-  switch (RequestWindowManagerMove(*this, pressedButton_)) {
-    case MoveRequest::kSent:
-      windowManagerMoveAsked_ = true;
-      return;
-    case MoveRequest::kButtonIsUp:
-      return;
-    case MoveRequest::kNotOffered:
-      pointerMove_.begin(*this, pressedAt_);
-      return;
-  }
+  // The window manager's move is asked for at the pointer's first motion: a tap, whose button is up before
+  // any window manager could take the pointer, then asks for nothing.
+  if (WindowManagerOffersMove(*this))
+    moveAwaitsMotion_ = true;
+  else
+    pointerMove_.begin(*this, pressedAt_);
 }
 
 QAccessibleInterface* FormWindow::accessibleRoot() const {
@@ -233,6 +229,7 @@ void FormWindow::paint(const QRegion& region) {
 void FormWindow::mousePressEvent(QMouseEvent* event) {
   if (pointerMove_.active()) return;
   windowManagerMoveAsked_ = false;  // a press of ours: any move of the window manager's is over
+  moveAwaitsMotion_ = false;
   pressedButton_ = event->button();
   pressedAt_ = DevicePixels(*this, *event);
   form_.mousePressed(ToButton(event->button()), ToShift(event->modifiers()), ToPoint(*event));
@@ -244,6 +241,10 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent*) {
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (pointerMove_.active()) return pointerMove_.finish(*this);
+  if (moveAwaitsMotion_) {
+    moveAwaitsMotion_ = false;  // a tap on the body: nothing moves
+    return;
+  }
   if (windowManagerMoveAsked_) {
     // Released before the window manager took the pointer: it would wait for a release that never comes.
     windowManagerMoveAsked_ = false;
@@ -255,6 +256,12 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
   if (pointerMove_.active()) return pointerMove_.follow(*this, DevicePixels(*this, *event));
+  if (moveAwaitsMotion_) {
+    moveAwaitsMotion_ = false;
+    windowManagerMoveAsked_ =
+        RequestWindowManagerMove(*this, pressedButton_, pressedAt_) == MoveRequest::kSent;
+    return;
+  }
   updateCursor(event->position().toPoint());
 }
 

@@ -80,7 +80,17 @@ void SendMoveResize(xcb_connection_t* connection, xcb_window_t window, xcb_windo
 
 }  // namespace
 
-MoveRequest RequestWindowManagerMove(const QWindow& window, Qt::MouseButton button) {
+bool WindowManagerOffersMove(const QWindow& window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return false;
+  const ReplyPtr<xcb_query_pointer_reply_t> pointer(
+      xcb_query_pointer_reply(
+          connection, xcb_query_pointer(connection, static_cast<xcb_window_t>(window.winId())), nullptr),
+      &std::free);
+  return pointer && Supports(connection, pointer->root, Atom(connection, "_NET_WM_MOVERESIZE"));
+}
+
+MoveRequest RequestWindowManagerMove(const QWindow& window, Qt::MouseButton button, QPoint pressedAt) {
   xcb_connection_t* connection = Connection();
   if (!connection) return MoveRequest::kNotOffered;
 
@@ -93,8 +103,8 @@ MoveRequest RequestWindowManagerMove(const QWindow& window, Qt::MouseButton butt
 
   // The window manager can take the pointer only once the press's implicit grab is given up.
   xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
-  SendMoveResize(connection, id, pointer->root, moveResize, pointer->root_x, pointer->root_y, kMoveDirection,
-                 ButtonNumber(button));
+  SendMoveResize(connection, id, pointer->root, moveResize, static_cast<std::int16_t>(pressedAt.x()),
+                 static_cast<std::int16_t>(pressedAt.y()), kMoveDirection, ButtonNumber(button));
   return MoveRequest::kSent;
 }
 

@@ -21,9 +21,11 @@ void PressAndWaitForMove(StopwatchSession& session, bool window_manager, Point i
   session.pointer().moveTo(session.toScreen(inside));
   session.watch().forget();
   session.pointer().press(button);
-  if (window_manager)
+  if (window_manager) {
+    // The program asks the window manager at the first motion, so that a tap asks for nothing.
+    session.pointer().moveTo(session.toScreen(inside) + Point{1, 0});
     ASSERT_TRUE(session.watch().waitForWindowManagerMove()) << "the window manager's move did not start";
-  else
+  } else
     ASSERT_TRUE(session.watch().waitUntilCaughtUp()) << "the program does not answer _NET_WM_PING";
 }
 
