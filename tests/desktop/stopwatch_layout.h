@@ -2,7 +2,7 @@
 
 #include "harness/geometry.h"
 
-// Where things are on the stopwatch, in the window's own pixels.
+// Where things are on the stopwatch, in the window's own pixels, as a person sees and clicks it.
 namespace layout {
 
 using desktop::Point;
@@ -17,10 +17,13 @@ inline constexpr Rect kStartStop{216, 112, 25, 9};
 inline constexpr Rect kReset{160, 144, 9, 17};
 inline constexpr Rect kClose{288, 128, 17, 9};
 
-// Two spots on start/stop, far enough apart that two quick clicks, one on each, are not a double click.
-inline constexpr Point kStartStopSpots[] = {{222, 116}, {234, 116}};
+// Two spots on start/stop, far enough apart that clicks alternating between them never make a double click,
+// however fast they come.
+inline constexpr Point kStartStopSpots[] = {{218, 116}, {238, 116}};
 
 inline constexpr Rect kCounters[] = {kMinutes, kSeconds, kTicks};
+// The green panel behind the three displays.
+inline constexpr Rect kDisplayPanel{176, 203, 128, 37};
 // Every box that draws text or takes clicks of its own.
 inline constexpr Rect kBoxes[] = {kMinutes, kSeconds, kTicks, kStartStop, kReset, kClose};
 

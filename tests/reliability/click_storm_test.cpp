@@ -7,7 +7,7 @@
 #include "harness/scratch_directory.h"
 #include "harness/wait.h"
 #include "harness/xvfb_server.h"
-#include "tests/reliability/stopwatch_face.h"
+#include "tests/desktop/stopwatch_layout.h"
 #include "tests/reliability/stopwatch_process.h"
 
 namespace reliability {
@@ -36,18 +36,18 @@ TEST(ClickStorm, EverySeparateClickTogglesTheRunOnceAndTheProgramStaysResponsive
   StopwatchProcess watch(server.display(), scratch);
   desktop::Pointer pointer(server.display());
   ASSERT_TRUE(watch.waitUntilPainted());
-  const desktop::Image zeros = watch.capture(kDisplayPanel);
+  const desktop::Image zeros = watch.capture(layout::kDisplayPanel);
 
   // The hot spot's two texts, as this screen draws them: the first click stops ("Start"), the second runs.
-  const desktop::Image blank = watch.capture(kStartStopBox);
+  const desktop::Image blank = watch.capture(layout::kStartStop);
   watch.clickStartStop(pointer);
   ASSERT_TRUE(watch.catchUp());
-  ASSERT_TRUE(desktop::WaitUntil([&] { return watch.capture(kStartStopBox) != blank; }));
-  const desktop::Image startText = watch.capture(kStartStopBox);
+  ASSERT_TRUE(desktop::WaitUntil([&] { return watch.capture(layout::kStartStop) != blank; }));
+  const desktop::Image startText = watch.capture(layout::kStartStop);
   watch.clickStartStop(pointer);
   ASSERT_TRUE(watch.catchUp());
-  ASSERT_TRUE(desktop::WaitUntil([&] { return watch.capture(kStartStopBox) != startText; }));
-  const desktop::Image stopText = watch.capture(kStartStopBox);
+  ASSERT_TRUE(desktop::WaitUntil([&] { return watch.capture(layout::kStartStop) != startText; }));
+  const desktop::Image stopText = watch.capture(layout::kStartStop);
   int clicks = 2;
 
   // Storms of even and odd length, so that a program that drops or merges clicks ends on the wrong side
@@ -59,19 +59,19 @@ TEST(ClickStorm, EverySeparateClickTogglesTheRunOnceAndTheProgramStaysResponsive
     ASSERT_TRUE(watch.catchUp()) << "the program stopped answering";
     const bool running = clicks % 2 == 0;
     EXPECT_TRUE(desktop::WaitUntil([&] {
-      return watch.capture(kStartStopBox) == (running ? stopText : startText);
+      return watch.capture(layout::kStartStop) == (running ? stopText : startText);
     })) << "the hot spot does not show "
         << (running ? "Stop" : "Start") << " after " << clicks << " clicks";
     if (running)
-      EXPECT_TRUE(watch.waitForChange(kTicksBox)) << "the count does not run after " << clicks << " clicks";
+      EXPECT_TRUE(watch.waitForChange(layout::kTicks)) << "the count does not run after " << clicks << " clicks";
     else
-      EXPECT_TRUE(watch.staysUnchanged(kTicksBox)) << "the count runs after " << clicks << " clicks";
+      EXPECT_TRUE(watch.staysUnchanged(layout::kTicks)) << "the count runs after " << clicks << " clicks";
   }
 
   // The storms end with the count running; one more click stops it, so that the zeros after reset stay.
   watch.clickStartStop(pointer);
-  watch.click(pointer, kResetBox);
-  EXPECT_TRUE(desktop::WaitUntil([&] { return watch.capture(kDisplayPanel) == zeros; }))
+  watch.click(pointer, layout::kReset);
+  EXPECT_TRUE(desktop::WaitUntil([&] { return watch.capture(layout::kDisplayPanel) == zeros; }))
       << "reset does not bring the displays back to zero";
   EXPECT_FALSE(watch.process().poll().has_value()) << watch.errorOutput();
 }

@@ -13,7 +13,7 @@
 #include "harness/wait.h"
 #include "harness/xvfb_server.h"
 #include "tests/reliability/skin_check.h"
-#include "tests/reliability/stopwatch_face.h"
+#include "tests/desktop/stopwatch_layout.h"
 #include "tests/reliability/stopwatch_process.h"
 
 namespace reliability {
@@ -35,11 +35,11 @@ std::vector<std::string> ScreenOfDepth(int bits) {
 
 // Whether the shot of the display panel shows the skin's colours there, within the depth's rounding.
 bool ShowsSkinColours(const desktop::Image& shot) {
-  for (int y = 0; y < kDisplayPanel.height; ++y)
-    for (int x = 0; x < kDisplayPanel.width; ++x) {
-      const desktop::Point client{kDisplayPanel.left + x, kDisplayPanel.top + y};
-      if (InAnyTextBox(client)) continue;
-      const desktop::Rgb want = Skin().at(client), got = shot.at({x, y});
+  for (int y = 0; y < layout::kDisplayPanel.height; ++y)
+    for (int x = 0; x < layout::kDisplayPanel.width; ++x) {
+      const desktop::Point client{layout::kDisplayPanel.left + x, layout::kDisplayPanel.top + y};
+      if (layout::InAnyBox(client)) continue;
+      const desktop::Rgb want = SkinPicture().at(client), got = shot.at({x, y});
       if (std::abs(want.red - got.red) > kTolerance || std::abs(want.green - got.green) > kTolerance ||
           std::abs(want.blue - got.blue) > kTolerance)
         return false;
@@ -71,7 +71,7 @@ TEST_P(DisplayDepth, ShowsTheSkinOrSaysOnceThatItCannot) {
 
   StopwatchProcess watch(server.display(), scratch);
   ASSERT_TRUE(watch.catchUp());
-  EXPECT_TRUE(desktop::WaitUntil([&] { return ShowsSkinColours(watch.capture(kDisplayPanel)); }))
+  EXPECT_TRUE(desktop::WaitUntil([&] { return ShowsSkinColours(watch.capture(layout::kDisplayPanel)); }))
       << "the display panel does not show the skin's colours";
   EXPECT_EQ(watch.errorOutput(), "");
 }

@@ -14,7 +14,7 @@
 #include "harness/pointer.h"
 #include "harness/scratch_directory.h"
 #include "harness/xvfb_server.h"
-#include "tests/reliability/stopwatch_face.h"
+#include "tests/desktop/stopwatch_layout.h"
 #include "tests/reliability/stopwatch_process.h"
 
 namespace reliability {
@@ -50,7 +50,7 @@ TEST_P(DisplayLoss, ProgramExitsWithFailureAndOneLineOnStderr) {
     desktop::Pointer pointer(server.display());
     watch.clickStartStop(pointer);
     watch.clickStartStop(pointer);
-    ASSERT_TRUE(watch.waitForChange(kTicksBox));
+    ASSERT_TRUE(watch.waitForChange(layout::kTicks));
   }
 
   const pid_t serverPid = ServerPid();

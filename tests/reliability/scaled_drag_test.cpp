@@ -12,7 +12,7 @@
 #include "harness/scratch_directory.h"
 #include "harness/wait.h"
 #include "harness/xvfb_server.h"
-#include "tests/reliability/stopwatch_face.h"
+#include "tests/desktop/stopwatch_layout.h"
 #include "tests/reliability/stopwatch_process.h"
 
 namespace reliability {
@@ -50,8 +50,8 @@ TEST_P(DragWithoutAWindowManager, MovesByThePointersTravelInDevicePixels) {
   desktop::Pointer pointer(server.display());
   const double scale = std::stod(row.scale);
   const desktop::Point origin = watch.screenRect().origin();
-  const desktop::Point body{static_cast<int>(std::lround(kBodyPixel.x * scale)),
-                            static_cast<int>(std::lround(kBodyPixel.y * scale))};
+  const desktop::Point body{static_cast<int>(std::lround(layout::kBody.x * scale)),
+                            static_cast<int>(std::lround(layout::kBody.y * scale))};
 
   for (int drag = 0; drag < kDrags; ++drag) {
     SCOPED_TRACE("drag " + std::to_string(drag + 1));

@@ -9,7 +9,7 @@
 #include "harness/wait.h"
 #include "harness/xvfb_server.h"
 #include "tests/reliability/skin_check.h"
-#include "tests/reliability/stopwatch_face.h"
+#include "tests/desktop/stopwatch_layout.h"
 #include "tests/reliability/stopwatch_process.h"
 
 namespace reliability {
@@ -43,11 +43,11 @@ class ScaledScreen : public testing::Test {
 
 TEST_F(ScaledScreen, WindowIsTwiceTheSizeInDevicePixels) {
   EXPECT_EQ(watch_.screenRect().size(),
-            (desktop::Size{kClientSize.width * kScale, kClientSize.height * kScale}));
+            (desktop::Size{layout::kWindowSize.width * kScale, layout::kWindowSize.height * kScale}));
 }
 
 TEST_F(ScaledScreen, SkinIsDrawnSharpAndCutOutAtTheScale) {
-  const desktop::Rect face{0, 0, kClientSize.width, kClientSize.height};
+  const desktop::Rect face{0, 0, layout::kWindowSize.width, layout::kWindowSize.height};
   const bool sharp =
       desktop::WaitUntil([&] { return ShowsSkin(watch_.capture(face), face, kScale, kProbeColour); });
   if (!sharp) desktop::WritePpm(watch_.capture(face), "scaled-screen.ppm");  // kept for a look
@@ -56,25 +56,25 @@ TEST_F(ScaledScreen, SkinIsDrawnSharpAndCutOutAtTheScale) {
 }
 
 TEST_F(ScaledScreen, WhitePixelPassesClicksThrough) {
-  const desktop::Point at = watch_.onScreen(kWhitePixel);
+  const desktop::Point at = watch_.onScreen(layout::kOutsideTopLeft);
   pointer_.click(at);
   EXPECT_TRUE(probe_.waitForPressAt(at).has_value()) << "the press did not reach the window beneath";
 }
 
 TEST_F(ScaledScreen, HotSpotsAnswerAtTheirCentres) {
   ASSERT_TRUE(watch_.waitUntilPainted());
-  const desktop::Image zeros = watch_.capture(kDisplayPanel);
-  watch_.click(pointer_, kStartStopBox);  // the first click stops, the second runs
+  const desktop::Image zeros = watch_.capture(layout::kDisplayPanel);
+  watch_.click(pointer_, layout::kStartStop);  // the first click stops, the second runs
   watch_.clickStartStop(pointer_);        // away from the centre, so that the two make no double click
-  EXPECT_TRUE(watch_.waitForChange(kTicksBox)) << "start does not run the count";
+  EXPECT_TRUE(watch_.waitForChange(layout::kTicks)) << "start does not run the count";
 
   watch_.clickStartStop(pointer_);
   ASSERT_TRUE(watch_.catchUp());
-  watch_.click(pointer_, kResetBox);
-  EXPECT_TRUE(desktop::WaitUntil([&] { return watch_.capture(kDisplayPanel) == zeros; }))
+  watch_.click(pointer_, layout::kReset);
+  EXPECT_TRUE(desktop::WaitUntil([&] { return watch_.capture(layout::kDisplayPanel) == zeros; }))
       << "reset does not bring the displays back to zero";
 
-  watch_.click(pointer_, kCloseBox);
+  watch_.click(pointer_, layout::kClose);
   const auto status = watch_.process().waitForExit(desktop::kProcessTimeout);
   ASSERT_TRUE(status.has_value()) << "close does not end the program";
   EXPECT_EQ(*status, (desktop::ExitStatus{true, 0})) << desktop::Describe(*status);

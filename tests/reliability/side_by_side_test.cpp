@@ -9,7 +9,7 @@
 #include "harness/window_search.h"
 #include "harness/x_connection.h"
 #include "harness/xvfb_server.h"
-#include "tests/reliability/stopwatch_face.h"
+#include "tests/desktop/stopwatch_layout.h"
 #include "tests/reliability/stopwatch_process.h"
 
 namespace reliability {
@@ -37,19 +37,19 @@ TEST(SideBySide, TwoCopiesRunAndEndIndependently) {
   MoveWindow(server.display(), first.window(), {0, 0});
   MoveWindow(
       server.display(), second.window(),
-      {desktop::kScreenSize.width - kClientSize.width, desktop::kScreenSize.height - kClientSize.height});
+      {desktop::kScreenSize.width - layout::kWindowSize.width, desktop::kScreenSize.height - layout::kWindowSize.height});
   ASSERT_TRUE(desktop::WaitUntil([&] { return second.screenRect().left > first.screenRect().left; }));
   ASSERT_TRUE(first.waitUntilPainted());
   ASSERT_TRUE(second.waitUntilPainted());
-  const desktop::Image secondAtRest = second.capture(kDisplayPanel);
+  const desktop::Image secondAtRest = second.capture(layout::kDisplayPanel);
 
   first.clickStartStop(pointer);
   first.clickStartStop(pointer);
-  EXPECT_TRUE(first.waitForChange(kTicksBox)) << "the first copy does not count";
-  EXPECT_TRUE(second.staysUnchanged(kDisplayPanel)) << "the second copy counts with the first";
-  EXPECT_EQ(second.capture(kDisplayPanel), secondAtRest);
+  EXPECT_TRUE(first.waitForChange(layout::kTicks)) << "the first copy does not count";
+  EXPECT_TRUE(second.staysUnchanged(layout::kDisplayPanel)) << "the second copy counts with the first";
+  EXPECT_EQ(second.capture(layout::kDisplayPanel), secondAtRest);
 
-  first.click(pointer, kCloseBox);
+  first.click(pointer, layout::kClose);
   const auto status = first.process().waitForExit(desktop::kProcessTimeout);
   ASSERT_TRUE(status.has_value()) << "close does not end the first copy";
   EXPECT_EQ(*status, (desktop::ExitStatus{true, 0})) << desktop::Describe(*status);
@@ -57,7 +57,7 @@ TEST(SideBySide, TwoCopiesRunAndEndIndependently) {
   EXPECT_FALSE(second.process().poll().has_value()) << "the second copy ended with the first";
   second.clickStartStop(pointer);
   second.clickStartStop(pointer);
-  EXPECT_TRUE(second.waitForChange(kTicksBox)) << "the second copy does not count once the first is gone";
+  EXPECT_TRUE(second.waitForChange(layout::kTicks)) << "the second copy does not count once the first is gone";
 }
 
 }  // namespace

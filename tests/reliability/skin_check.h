@@ -4,11 +4,9 @@
 
 #include "harness/geometry.h"
 #include "harness/image.h"
+#include "tests/desktop/skin_picture.h"
 
 namespace reliability {
-
-// The skin picture as a 24-bit screen shows it.
-const desktop::Image& Skin();
 
 // Whether `shot`, taken over `clientBox` at `scale`, shows the skin there pixel for pixel, each skin pixel as
 // a scale × scale block, leaving out the text boxes. Where the skin is white, `cutOut` must show instead.

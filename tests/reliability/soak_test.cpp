@@ -23,7 +23,7 @@
 #include "harness/xvfb_server.h"
 #include "hosts/qt/form_window.h"
 #include "tests/reliability/skin_check.h"
-#include "tests/reliability/stopwatch_face.h"
+#include "tests/desktop/stopwatch_layout.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's count of the heap's live bytes (GCC ships no header that declares it).
@@ -118,7 +118,7 @@ struct SoakResult {
 void Soak(app::Form1& form, const long long& delivered, SoakResult& result) {
   qt_host::FormWindow& window = *qt_host::FormWindow::fromHandle(static_cast<forms::Form&>(form).hWnd());
   result.paintedAtStart =
-      ProcessEventsUntil([&] { return ShowsSkin(Grab(window, kDisplayPanel), kDisplayPanel, 1); });
+      ProcessEventsUntil([&] { return ShowsSkin(Grab(window, layout::kDisplayPanel), layout::kDisplayPanel, 1); });
 
   Click(form, form.cmdstart);  // "Start": stopped
   Click(form, form.cmdstart);  // "Stop": running, the window's timer ticking too
@@ -134,7 +134,7 @@ void Soak(app::Form1& form, const long long& delivered, SoakResult& result) {
 
   // Minutes far past what the box holds are clipped by it: the panel around the displays stays skin.
   result.textStaysInItsBoxes =
-      ProcessEventsUntil([&] { return ShowsSkin(Grab(window, kDisplayPanel), kDisplayPanel, 1); });
+      ProcessEventsUntil([&] { return ShowsSkin(Grab(window, layout::kDisplayPanel), layout::kDisplayPanel, 1); });
 
   // After millions of partial repaints, the displays look as a window drawn once with the count does.
   app::Form1 fresh;
@@ -146,7 +146,7 @@ void Soak(app::Form1& form, const long long& delivered, SoakResult& result) {
   freshWindow.setPosition(0, 0);  // clear of the soaked window's displays, which sit right of centre
   freshWindow.show();
   result.looksLikeAFreshWindow =
-      ProcessEventsUntil([&] { return Grab(window, kDisplayPanel) == Grab(freshWindow, kDisplayPanel); });
+      ProcessEventsUntil([&] { return Grab(window, layout::kDisplayPanel) == Grab(freshWindow, layout::kDisplayPanel); });
 }
 
 TEST(Soak, MillionsOfTicksEndOnTheExactCountWithFlatMemory) {

@@ -7,7 +7,7 @@
 #include "harness/wait.h"
 #include "harness/window_search.h"
 #include "tests/reliability/skin_check.h"
-#include "tests/reliability/stopwatch_face.h"
+#include "tests/desktop/stopwatch_layout.h"
 
 namespace reliability {
 StopwatchProcess::StopwatchProcess(const std::string& display, const desktop::ScratchDirectory& scratch,
@@ -67,7 +67,7 @@ desktop::Image StopwatchProcess::capture(desktop::Rect clientBox) const {
 }
 
 bool StopwatchProcess::waitUntilPainted() const {
-  return desktop::WaitUntil([&] { return ShowsSkin(capture(kDisplayPanel), kDisplayPanel, scale_); });
+  return desktop::WaitUntil([&] { return ShowsSkin(capture(layout::kDisplayPanel), layout::kDisplayPanel, scale_); });
 }
 
 bool StopwatchProcess::waitForChange(desktop::Rect clientBox) const {
@@ -86,7 +86,7 @@ void StopwatchProcess::disconnect() {
 }
 
 desktop::Point StopwatchProcess::nextStartStopSpot() {
-  return onScreen(startStopClicks_++ % 2 == 0 ? kStartStopLeft : kStartStopRight);
+  return onScreen(startStopClicks_++ % 2 == 0 ? layout::kStartStopSpots[0] : layout::kStartStopSpots[1]);
 }
 
 }  // namespace reliability

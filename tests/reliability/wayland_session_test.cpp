@@ -13,7 +13,7 @@
 #include "harness/wait.h"
 #include "harness/window_shape.h"
 #include "harness/x_connection.h"
-#include "tests/reliability/stopwatch_face.h"
+#include "tests/desktop/stopwatch_layout.h"
 #include "tests/reliability/stopwatch_process.h"
 
 namespace reliability {
@@ -76,10 +76,10 @@ TEST(WaylandSession, ProgramShowsAShapedWindowThroughXWayland) {
   StopwatchProcess watch(weston.xDisplay(), scratch, OnWayland());
   const desktop::XConnection x(weston.xDisplay());
   ASSERT_TRUE(desktop::HasShapeExtension(x.get()));
-  const desktop::PixelMask shape = desktop::BoundingShape(x.get(), watch.window(), kClientSize);
-  EXPECT_TRUE(shape.contains(kBodyPixel));
-  EXPECT_TRUE(shape.contains(kStartStopBox.centre()));
-  EXPECT_FALSE(shape.contains(kWhitePixel)) << "the white corner is not cut out";
+  const desktop::PixelMask shape = desktop::BoundingShape(x.get(), watch.window(), layout::kWindowSize);
+  EXPECT_TRUE(shape.contains(layout::kBody));
+  EXPECT_TRUE(shape.contains(layout::kStartStop.centre()));
+  EXPECT_FALSE(shape.contains(layout::kOutsideTopLeft)) << "the white corner is not cut out";
   EXPECT_FALSE(watch.process().poll().has_value()) << watch.errorOutput();
 }
 

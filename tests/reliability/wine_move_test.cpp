@@ -7,7 +7,7 @@
 #include "harness/scratch_directory.h"
 #include "harness/wait.h"
 #include "harness/xvfb_server.h"
-#include "tests/reliability/stopwatch_face.h"
+#include "tests/desktop/stopwatch_layout.h"
 #include "tests/reliability/stopwatch_process.h"
 
 namespace reliability {
@@ -35,7 +35,7 @@ TEST(WineMove, BodyDragMovesTheWindowWithNoWindowManager) {
   ASSERT_TRUE(watch.waitUntilPainted());
   const desktop::Point before = watch.screenRect().origin();
 
-  const desktop::Point grab = watch.onScreen(kBodyPixel);
+  const desktop::Point grab = watch.onScreen(layout::kBody);
   pointer.moveTo(grab);
   pointer.press(desktop::Button::kLeft);
   for (int step = 1; step <= kDragSteps; ++step)
@@ -50,7 +50,7 @@ TEST(WineMove, BodyDragMovesTheWindowWithNoWindowManager) {
       << "the window moved after the release";
   watch.clickStartStop(pointer);
   watch.clickStartStop(pointer);
-  EXPECT_TRUE(watch.waitForChange(kTicksBox)) << "the hot spots do not answer after the move";
+  EXPECT_TRUE(watch.waitForChange(layout::kTicks)) << "the hot spots do not answer after the move";
 }
 
 }  // namespace
