@@ -15,7 +15,9 @@
 #include "forms/timer.h"
 #include "hosts/qt/artwork.h"
 #include "hosts/qt/colour_key.h"
+#include "hosts/qt/device_shape.h"
 #include "hosts/qt/qt_painter.h"
+#include "hosts/qt/scaled_artwork.h"
 #include "hosts/qt/window_manager_move.h"
 
 namespace qt_host {
@@ -57,8 +59,8 @@ QRect ToQRect(const forms::Rect& r) {
 FormWindow::FormWindow(forms::Form& form)
     : form_(form),
       // Only the client area of the picture is ever shown.
-      background_(
-          LoadPicture(form.background()).copy(0, 0, form.clientSize().width, form.clientSize().height)),
+      background_(LoadPictureForRatio(form.background(), {form.clientSize().width, form.clientSize().height},
+                                      devicePixelRatio())),
       textColour_(QGuiApplication::palette().color(QPalette::ButtonText)) {
   LiveWindows().push_back(this);
   const QSize size(form.clientSize().width, form.clientSize().height);
@@ -82,9 +84,26 @@ FormWindow::FormWindow(forms::Form& form)
       timer->tick();
     }));
   }
-  for (const forms::Label* label : form.labels())
+  loadCursors();
+  connect(this, &QWindow::screenChanged, this, [this] { followDevicePixelRatio(); });
+}
+
+void FormWindow::loadCursors() {
+  cursors_.clear();
+  for (const forms::Label* label : form_.labels())
     if (!label->cursor().isDefault())
-      cursors_.emplace_back(label->cursor().image, LoadCursor(label->cursor().image));
+      cursors_.emplace_back(label->cursor().image,
+                            LoadCursorForRatio(label->cursor().image, devicePixelRatio()));
+}
+
+void FormWindow::followDevicePixelRatio() {
+  if (devicePixelRatio() == background_.devicePixelRatio()) return;
+  const forms::Size client = form_.clientSize();
+  background_ = LoadPictureForRatio(form_.background(), {client.width, client.height}, devicePixelRatio());
+  loadCursors();
+  shownCursor_ = "";
+  if (colourKey_) setColourKey(*colourKey_);
+  if (isExposed()) paint(QRect(QPoint(), size()));
 }
 
 FormWindow::~FormWindow() {
@@ -160,13 +179,14 @@ void FormWindow::setColourKey(QRgb key) {
   const bool textInKeyColour = (textColour_.rgb() | 0xFF000000u) == (key | 0xFF000000u);
   labelsOverKey_.clear();
   for (const forms::Label* label : form_.labels())
-    if (textInKeyColour || CoversColour(background_, ToQRect(label->box()), key))
+    if (textInKeyColour ||
+        CoversColour(background_, ToDevicePixels(ToQRect(label->box()), background_.devicePixelRatio()), key))
       labelsOverKey_.push_back(label);
   applyShape();
 }
 
 void FormWindow::applyShape() {
-  setMask(RegionWithoutColour(composedImage(), *colourKey_));
+  SetDeviceShape(*this, RegionWithoutColour(composedImage(), *colourKey_));
 }
 
 void FormWindow::releasePointerGrab() {
