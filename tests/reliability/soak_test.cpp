@@ -118,7 +118,7 @@ struct SoakResult {
 void Soak(app::Form1& form, const long long& delivered, SoakResult& result) {
   qt_host::FormWindow& window = *qt_host::FormWindow::fromHandle(static_cast<forms::Form&>(form).hWnd());
   result.paintedAtStart =
-      ProcessEventsUntil([&] { return ShowsSkin(Grab(window, kDisplayPanel), kDisplayPanel, 1); });
+      ProcessEventsUntil([&] { return ShowsSkin(Grab(window, kDisplayPanel), kDisplayPanel); });
 
   Click(form, form.cmdstart);  // "Start": stopped
   Click(form, form.cmdstart);  // "Stop": running, the window's timer ticking too
@@ -134,7 +134,7 @@ void Soak(app::Form1& form, const long long& delivered, SoakResult& result) {
 
   // Minutes far past what the box holds are clipped by it: the panel around the displays stays skin.
   result.textStaysInItsBoxes =
-      ProcessEventsUntil([&] { return ShowsSkin(Grab(window, kDisplayPanel), kDisplayPanel, 1); });
+      ProcessEventsUntil([&] { return ShowsSkin(Grab(window, kDisplayPanel), kDisplayPanel); });
 
   // After millions of partial repaints, the displays look as a window drawn once with the count does.
   app::Form1 fresh;
