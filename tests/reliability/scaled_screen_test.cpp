@@ -14,10 +14,15 @@
 #include "harness/scratch_directory.h"
 #include "harness/wait.h"
 #include "harness/xvfb_server.h"
+#include "resources/scaled_artwork.h"
 #include "tests/reliability/display_scale.h"
 #include "tests/reliability/skin_check.h"
 #include "tests/reliability/stopwatch_face.h"
 #include "tests/reliability/stopwatch_process.h"
+
+// After GoogleTest, whose names Xlib's macros would take.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace reliability {
 namespace {
@@ -144,6 +149,46 @@ TEST_P(ScaledScreen, HotSpotsAnswerAtTheirScaledPlaces) {
   const auto status = watch.process().waitForExit(desktop::kProcessTimeout);
   ASSERT_TRUE(status.has_value()) << "close does not end the program";
   EXPECT_EQ(*status, (desktop::ExitStatus{true, 0})) << desktop::Describe(*status);
+}
+
+struct ShownCursor {
+  int size = 0;
+  desktop::Point hotSpot;
+  friend bool operator==(const ShownCursor&, const ShownCursor&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ShownCursor& cursor) {
+  return out << cursor.size << " px, hot spot " << cursor.hotSpot;
+}
+
+ShownCursor CursorOnScreen(Display* display) {
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (!image) return {};
+  const ShownCursor shown{image->width, {image->xhot, image->yhot}};
+  XFree(image);
+  return shown;
+}
+
+TEST_P(ScaledScreen, HotSpotsShowTheirCursorsAtTheSystemSizeForTheScale) {
+  struct Row {
+    const char* image;
+    desktop::Rect box;
+  };
+  StopwatchProcess& watch = launch();
+  ASSERT_TRUE(watch.waitUntilPainted());
+  Display* display = XOpenDisplay(server_.display().c_str());
+  ASSERT_NE(display, nullptr);
+  const int size = 32 * GetParam().percent / 100;
+  for (const Row& row : {Row{"startstop", kStartStopBox}, Row{"reset", kResetBox}, Row{"close", kCloseBox}}) {
+    SCOPED_TRACE(row.image);
+    ShownCursor expected{size, {}};
+    for (const auto& spot : scaled_artwork::kCursorHotSpots)
+      if (spot.name == row.image && spot.size == size) expected.hotSpot = {spot.x, spot.y};
+    pointer_.moveTo(watch.centreOf(row.box));
+    EXPECT_TRUE(desktop::WaitUntil([&] { return CursorOnScreen(display) == expected; }))
+        << "shows " << CursorOnScreen(display) << ", not " << expected;
+  }
+  XCloseDisplay(display);
 }
 
 TEST_P(ScaledScreen, DigitsStayInTheirBoxesWhileCounting) {
