@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "harness/child_process.h"
 #include "harness/pointer.h"
@@ -84,17 +85,35 @@ class WineScaledDisplay : public testing::TestWithParam<Dpi> {
     watch_.emplace(server_.display(), scratch_, launch);
   }
 
-  // The prefix's display dpi, as the Display settings of Windows write it.
+  ~WineScaledDisplay() override {
+    watch_.reset();
+    endWineServer();
+  }
+
+  // The prefix's display dpi, as the Display settings of Windows write it. The prefix's Wine server and its
+  // desktop process start afresh on this test's display: one left from a test before would still be tied to
+  // that test's display, which is gone.
   void setLogPixels() {
+    endWineServer();
+    ASSERT_TRUE(runToEnd({"wine", "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
+                          "REG_DWORD", "/d", std::to_string(GetParam().dpi), "/f"}))
+        << "wine reg add failed";
+  }
+
+  void endWineServer() {
+    runToEnd({"wineserver", "-k"});
+    runToEnd({"wineserver", "-w"});
+  }
+
+  bool runToEnd(const std::vector<std::string>& command) {
     desktop::LaunchOptions options;
-    options.command = {"wine", "reg",       "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels",
-                       "/t",   "REG_DWORD", "/d",  std::to_string(GetParam().dpi), "/f"};
+    options.command = command;
     options.environment = WineEnvironment(GetParam());
     options.environment["DISPLAY"] = server_.display();
-    options.error_path = scratch_.file("reg.stderr");
-    desktop::ChildProcess reg(options);
-    const auto status = reg.waitForExit(180s);
-    ASSERT_TRUE(status.has_value() && *status == (desktop::ExitStatus{true, 0})) << "wine reg add failed";
+    options.error_path = scratch_.file("wine-tools.stderr");
+    desktop::ChildProcess tool(options);
+    const auto status = tool.waitForExit(180s);
+    return status.has_value() && *status == (desktop::ExitStatus{true, 0});
   }
 
   DisplayScale scale() const { return {GetParam().percent}; }
