@@ -123,14 +123,6 @@ TEST_P(ScaledScreen, VisibleAreaIsTheUnscaledAreaTimesTheScaleSquared) {
   EXPECT_NEAR(CountPixels(shot, kProbeColour, false), expected, expected * 0.03);
 }
 
-TEST_P(ScaledScreen, IsDrawnAnewNotEnlarged) {
-  if (GetParam().percent != 200) GTEST_SKIP() << "the block count needs a whole scale";
-  StopwatchProcess& watch = launch();
-  ASSERT_TRUE(watch.waitUntilPainted());
-  // A doubled 100 % skin has only the digits' edges mixed; the drawing at 200 % has detail in most blocks.
-  EXPECT_GT(ShareOfMixedBlocks(watch.capture(kFace)), 0.2);
-}
-
 TEST_P(ScaledScreen, HotSpotsAnswerAtTheirScaledPlaces) {
   StopwatchProcess& watch = launch();
   ASSERT_TRUE(watch.waitUntilPainted());
@@ -229,7 +221,18 @@ TEST_P(ScaledScreenUnderAWindowManager, BodyDragMovesTheWindowExactlyWithThePoin
   pointer_.release(desktop::Button::kLeft);
 }
 
+// The block count needs a whole scale.
+class WholeScaledScreen : public ScaledScreen {};
+
+TEST_P(WholeScaledScreen, IsDrawnAnewNotEnlarged) {
+  StopwatchProcess& watch = launch();
+  ASSERT_TRUE(watch.waitUntilPainted());
+  // A doubled 100 % skin has only the digits' edges mixed; the drawing at 200 % has detail in most blocks.
+  EXPECT_GT(ShareOfMixedBlocks(watch.capture(kFace)), 0.2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scaled, ScaledScreen, testing::ValuesIn(kScales), RowName);
+INSTANTIATE_TEST_SUITE_P(Scaled, WholeScaledScreen, testing::Values(kScales[1]), RowName);
 INSTANTIATE_TEST_SUITE_P(Scaled, ScaledScreenUnderAWindowManager, testing::ValuesIn(kScales), RowName);
 
 }  // namespace
