@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forms/geometry.h"
+
 namespace {
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -60,8 +62,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const wchar_t* title = counting ? L"counting" : L"empty";
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName, title, WS_POPUP,
-                                (work.left + work.right - kWidth) / 2, (work.top + work.bottom - kHeight) / 2,
+  const forms::Rect placed = forms::CentredIn(
+      {work.left, work.top, work.right - work.left, work.bottom - work.top}, {kWidth, kHeight});
+  HWND window = CreateWindowExW(0, windowClass.lpszClassName, title, WS_POPUP, placed.left, placed.top,
                                 kWidth, kHeight, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
   ShowWindow(window, show);

@@ -1,4 +1,4 @@
-#include "hosts/qt/device_shape.h"
+#include "device_shape.h"
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>

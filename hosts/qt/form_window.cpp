@@ -1,4 +1,4 @@
-#include "hosts/qt/form_window.h"
+#include "form_window.h"
 
 #include <QCoreApplication>
 #include <QExposeEvent>
@@ -10,15 +10,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "bench/tick_log/tick_log.h"
+#include "artwork.h"
+#include "colour_key.h"
+#include "device_shape.h"
+#include "drawable_check.h"
 #include "forms/label.h"
+#include "forms/text_colour.h"
 #include "forms/timer.h"
-#include "hosts/qt/artwork.h"
-#include "hosts/qt/colour_key.h"
-#include "hosts/qt/device_shape.h"
-#include "hosts/qt/qt_painter.h"
-#include "hosts/qt/scaled_artwork.h"
-#include "hosts/qt/window_manager_move.h"
+#include "qt_geometry.h"
+#include "qt_painter.h"
+#include "scaled_pictures.h"
+#include "window_manager_move.h"
 
 namespace qt_host {
 namespace {
@@ -50,18 +52,20 @@ forms::Point ToPoint(const QMouseEvent& event) {
   return {p.x(), p.y()};
 }
 
-QRect ToQRect(const forms::Rect& r) {
-  return {r.left, r.top, r.width, r.height};
+// Where the pointer is on the screen in device pixels, which X counts in whole numbers.
+QPoint DevicePixels(const QWindow& window, const QMouseEvent& event) {
+  return (event.globalPosition() * window.devicePixelRatio()).toPoint();
 }
 
 }  // namespace
 
-FormWindow::FormWindow(forms::Form& form)
+FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp)
     : form_(form),
       // Only the client area of the picture is ever shown.
       background_(LoadPictureForRatio(form.background(), {form.clientSize().width, form.clientSize().height},
                                       devicePixelRatio())),
-      textColour_(QGuiApplication::palette().color(QPalette::ButtonText)) {
+      textColour_(QGuiApplication::palette().color(QPalette::ButtonText)),
+      startUp_(startUp) {
   LiveWindows().push_back(this);
   const QSize size(form.clientSize().width, form.clientSize().height);
   setSurfaceType(QSurface::RasterSurface);
@@ -72,17 +76,11 @@ FormWindow::FormWindow(forms::Form& form)
   backingStore_.resize(size);
   setMinimumSize(size);
   setMaximumSize(size);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    setPosition(area.topLeft() +
-                QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
-  }
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    setPosition(ToQRect(forms::CentredIn(ToRect(screen->availableGeometry()), form.clientSize())).topLeft());
 
   for (forms::Timer* timer : form.timers()) {
-    timers_.push_back(std::make_unique<PeriodicTimer>([this, timer] {
-      tick_log::TickDelivered();
-      timer->tick();
-    }));
+    timers_.push_back(std::make_unique<PeriodicTimer>([timer] { timer->tick(); }));
   }
   loadCursors();
   connect(this, &QWindow::screenChanged, this, [this] { followDevicePixelRatio(); });
@@ -121,6 +119,24 @@ const std::vector<FormWindow*>& FormWindow::liveWindows() {
   return LiveWindows();
 }
 
+bool FormWindow::createWindow() {
+  create();
+  const bool drawable = CanDrawOn(*this);  // a failed trial's warnings go nowhere while Qt starts up
+  if (startUp_) startUp_->finish();
+  if (!drawable) {
+    std::fprintf(stderr, "stopwatch: cannot draw on this display's %d-bit colours\n", screen()->depth());
+    exitStatus_ = 1;
+    return false;
+  }
+  destroyWatch_.emplace(static_cast<std::uint32_t>(winId()));
+  QCoreApplication::instance()->installNativeEventFilter(&*destroyWatch_);
+  return true;
+}
+
+int FormWindow::runEventLoop() {
+  return QGuiApplication::exec();
+}
+
 forms::NativeHandle FormWindow::nativeHandle() const {
   return const_cast<FormWindow*>(this);
 }
@@ -140,13 +156,10 @@ void FormWindow::timerChanged(const forms::Timer& timer) {
   const auto index =
       static_cast<std::size_t>(std::find(timers.begin(), timers.end(), &timer) - timers.begin());
   if (index >= timers_.size()) return;
-  if (timer.enabled()) {
-    tick_log::TimerStarted();
+  if (timer.enabled())
     timers_[index]->start(timer.interval());  // a fresh interval from now
-  } else {
+  else
     timers_[index]->stop();
-    tick_log::TimerStopped();
-  }
 }
 
 void FormWindow::end() {
@@ -174,13 +187,14 @@ QImage FormWindow::composedImage() {
 
 void FormWindow::setColourKey(QRgb key) {
   colourKey_ = key;
-  // Text can change which pixels have the key colour only where it covers key pixels, or where it is drawn
-  // in the key colour itself. Leaving out the other labels keeps the font machinery off the start-up path.
-  const bool textInKeyColour = (textColour_.rgb() | 0xFF000000u) == (key | 0xFF000000u);
+  // Text in the key colour itself (white button text of a high-contrast palette) would be cut out with it.
+  const QRgb buttonText = QGuiApplication::palette().color(QPalette::ButtonText).rgb();
+  textColour_ = QColor::fromRgb(forms::TextColourClearOfKey(buttonText, key) | 0xFF000000u);
+  // So text can change which pixels have the key colour only where it covers key pixels. Leaving out the
+  // other labels keeps the font machinery off the start-up path.
   labelsOverKey_.clear();
   for (const forms::Label* label : form_.labels())
-    if (textInKeyColour ||
-        CoversColour(background_, ToDevicePixels(ToQRect(label->box()), background_.devicePixelRatio()), key))
+    if (CoversColour(background_, ToDevicePixels(ToQRect(label->box()), background_.devicePixelRatio()), key))
       labelsOverKey_.push_back(label);
   applyShape();
 }
@@ -194,12 +208,23 @@ void FormWindow::releasePointerGrab() {
 }
 
 void FormWindow::startMove() {
-  if (RequestWindowManagerMove(*this, pressedButton_)) return;
-  pointerMove_.begin(*this, QCursor::pos());
+  switch (RequestWindowManagerMove(*this, pressedButton_)) {
+    case MoveRequest::kSent:
+      windowManagerMoveAsked_ = true;
+      return;
+    case MoveRequest::kButtonIsUp:
+      return;
+    case MoveRequest::kNotOffered:
+      pointerMove_.begin(*this, pressedAt_);
+      return;
+  }
 }
 
 void FormWindow::exposeEvent(QExposeEvent*) {
-  if (isExposed()) paint(QRect(QPoint(), size()));
+  if (isExposed())
+    paint(QRect(QPoint(), size()));
+  else  // the X server ends a pointer grab whose window goes off screen: a release after it is no click
+    form_.mousePressCancelled();
 }
 
 void FormWindow::paintChangedText() {
@@ -222,7 +247,9 @@ void FormWindow::paint(const QRegion& region) {
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
   if (pointerMove_.active()) return;
+  windowManagerMoveAsked_ = false;  // a press of ours: any move of the window manager's is over
   pressedButton_ = event->button();
+  pressedAt_ = DevicePixels(*this, *event);
   form_.mousePressed(ToButton(event->button()), ToShift(event->modifiers()), ToPoint(*event));
 }
 
@@ -232,11 +259,17 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent*) {
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (pointerMove_.active()) return pointerMove_.finish(*this);
+  if (windowManagerMoveAsked_) {
+    // Released before the window manager took the pointer: it would wait for a release that never comes.
+    windowManagerMoveAsked_ = false;
+    CancelWindowManagerMove(*this);
+    return;
+  }
   form_.mouseReleased(ToButton(event->button()), ToPoint(*event));
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (pointerMove_.active()) return pointerMove_.follow(*this, event->globalPosition().toPoint());
+  if (pointerMove_.active()) return pointerMove_.follow(*this, DevicePixels(*this, *event));
   updateCursor(event->position().toPoint());
 }
 

@@ -9,11 +9,13 @@
 #include <optional>
 #include <vector>
 
+#include "font_cache.h"
 #include "forms/form.h"
 #include "forms/host.h"
-#include "hosts/qt/font_cache.h"
-#include "hosts/qt/periodic_timer.h"
-#include "hosts/qt/pointer_move.h"
+#include "outside_destroy_watch.h"
+#include "periodic_timer.h"
+#include "pointer_move.h"
+#include "start_up_guard.h"
 
 namespace qt_host {
 
@@ -24,7 +26,8 @@ namespace qt_host {
 // would wake the program a second time for every tick.
 class FormWindow final : public QWindow, public forms::Host {
  public:
-  explicit FormWindow(forms::Form& form);
+  // `startUp`, where given, is finished once the native window exists and can be drawn on.
+  explicit FormWindow(forms::Form& form, StartUpGuard* startUp = nullptr);
   ~FormWindow() override;
 
   // The window behind a native handle, or null for a handle that names no live form window.
@@ -37,7 +40,10 @@ class FormWindow final : public QWindow, public forms::Host {
   void end() override;
   void fail(std::string_view message) override;
   forms::NativeHandle nativeHandle() const override;
-  int exitStatus() const { return exitStatus_; }
+  bool createWindow() override;
+  void showWindow() override { show(); }
+  int runEventLoop() override;
+  int exitStatus() const override { return exitStatus_; }
 
   // The window state behind the user32 layer.
   long extendedStyle() const { return extendedStyle_; }
@@ -81,6 +87,10 @@ class FormWindow final : public QWindow, public forms::Host {
   std::vector<const forms::Label*> labelsOverKey_;  // labels whose text can change the shape
   PointerMove pointerMove_;
   Qt::MouseButton pressedButton_ = Qt::LeftButton;  // of the press being delivered: a move follows it
+  QPoint pressedAt_;                                // where that press was, in device pixels
+  bool windowManagerMoveAsked_ = false;             // until the window manager takes the pointer
+  StartUpGuard* startUp_;
+  std::optional<OutsideDestroyWatch> destroyWatch_;  // from the window's creation
 };
 
 }  // namespace qt_host

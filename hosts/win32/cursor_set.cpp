@@ -1,22 +1,21 @@
-#include "hosts/win32/cursor_set.h"
+#include "cursor_set.h"
 
 #include <cstdlib>
 
+#include "cursor_hot_spots.h"
+#include "display_scale.h"
 #include "forms/label.h"
-#include "hosts/win32/display_scale.h"
-#include "hosts/win32/resource_names.h"
-#include "resources/cursor_hot_spots.h"
-#include "resources/scaled_artwork.h"
+#include "resource_names.h"
+#include "scaled_artwork.h"
 
 namespace win32_host {
 namespace {
 
 constexpr int kCursorSize = 32;  // the size the hot spots are given for
 
-POINT HotSpotOf(std::string_view name) {
-  for (const auto& spot : cursor_hot_spots::kCursorHotSpots)
-    if (spot.name == name) return {spot.x, spot.y};
-  return {0, 0};
+POINT HotSpot(std::string_view name) {
+  const auto spot = cursor_hot_spots::HotSpotOf(name);
+  return {spot.x, spot.y};
 }
 
 // The hot spot in the image of `size` pixels: the drawn one nearest that size, scaled to it.
@@ -67,7 +66,7 @@ void CursorSet::build(HINSTANCE instance, const forms::Form& form, int dpi) {
     const forms::Cursor& cursor = label->cursor();
     if (cursor.isDefault() || has(cursor.image)) continue;
     const int id = unscaled ? IconResourceId(cursor.image) : ScaledCursorResourceId(cursor.image);
-    const POINT hotSpot = unscaled ? HotSpotOf(cursor.image) : ScaledHotSpotOf(cursor.image, size);
+    const POINT hotSpot = unscaled ? HotSpot(cursor.image) : ScaledHotSpotOf(cursor.image, size);
     if (HCURSOR built = id ? CursorFromIcon(instance, id, size, hotSpot) : nullptr)
       cursors_.emplace_back(cursor.image, built);
   }

@@ -1,4 +1,4 @@
-#include "hosts/win32/display_scale.h"
+#include "display_scale.h"
 
 namespace win32_host {
 namespace {

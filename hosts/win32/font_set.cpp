@@ -1,6 +1,6 @@
-#include "hosts/win32/font_set.h"
+#include "font_set.h"
 
-#include "hosts/win32/display_scale.h"
+#include "display_scale.h"
 
 namespace win32_host {
 namespace {

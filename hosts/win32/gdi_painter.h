@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
+#include "display_scale.h"
+#include "font_set.h"
 #include "forms/painter.h"
-#include "hosts/win32/display_scale.h"
-#include "hosts/win32/font_set.h"
 
 namespace win32_host {
 

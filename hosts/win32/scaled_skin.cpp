@@ -1,9 +1,9 @@
-#include "hosts/win32/scaled_skin.h"
+#include "scaled_skin.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "resources/scaled_artwork.h"
+#include "scaled_artwork.h"
 
 namespace win32_host {
 namespace {

@@ -2,13 +2,17 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "forms/geometry.h"
-#include "hosts/win32/scaled_skin.h"
+#include "scaled_skin.h"
 
 namespace win32_host {
 
-// The form's background picture, loaded from a BITMAP resource as a bitmap of the screen's format and kept
-// selected into a memory DC, ready to be copied unscaled.
+// The form's background picture, read from a BITMAP resource into a top-down 32-bit DIB section of its own
+// and kept selected into a memory DC, ready to be copied unscaled. The 16-bit 5-5-5 pixels are widened here,
+// not by the display driver, so that a channel at 31 is exactly 255 and pure white stays the colour key
+// whatever the screen's format; other formats are converted by GDI.
 class SkinBitmap {
  public:
   SkinBitmap() = default;
@@ -16,20 +20,21 @@ class SkinBitmap {
   SkinBitmap& operator=(const SkinBitmap&) = delete;
   ~SkinBitmap();
 
-  // False if the executable has no such bitmap.
+  // False if the executable has no such bitmap or it cannot be read.
   bool load(HINSTANCE instance, int id);
-  // The picture for a scaled display instead, as a 32-bit top-down DIB section. False if it is empty.
+  // The picture for a scaled display instead. False if it is empty. Either load replaces what was loaded.
   bool load(const Picture32& picture);
   HDC dc() const { return dc_; }
   forms::Size size() const { return size_; }
 
  private:
+  bool create(forms::Size size);
   void release();
-  bool select(HBITMAP bitmap);
 
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
-  HGDIOBJ replaced_ = nullptr;  // the memory DC's own bitmap, put back before the DC goes
+  HGDIOBJ replaced_ = nullptr;       // the memory DC's own bitmap, put back before the DC goes
+  std::uint32_t* pixels_ = nullptr;  // 0x00RRGGBB, rows from the top
   forms::Size size_;
 };
 

@@ -130,3 +130,49 @@ INSTANTIATE_TEST_SUITE_P(Move, DragWhileCounting,
                          RowName());
 
 }  // namespace
+
+namespace {
+
+struct TapCase {
+  const char* name;
+  bool openbox;
+  std::vector<std::string> other_window_manager;
+};
+
+class BodyTap : public testing::TestWithParam<TapCase> {};
+
+// A press and release within a millisecond or two, as a touchpad tap sends: the button is up before any
+// window manager could take the pointer for a move.
+TEST_P(BodyTap, LeavesTheWindowWhereItWasAndThePointerFree) {
+  SessionOptions options = WithWindowManager(GetParam().openbox);
+  options.other_window_manager = GetParam().other_window_manager;
+  StopwatchSession session(options);
+  session.launch();
+  const Point origin = session.windowOrigin();
+  const Point start = session.toScreen(layout::kBody);
+
+  session.pointer().tap(start);
+  ASSERT_TRUE(session.watch().waitUntilCaughtUp()) << "the program does not answer _NET_WM_PING";
+  session.pointer().moveTo(start + Point{kDrag.x / 2, kDrag.y / 2});
+  session.pointer().moveTo(start + kDrag);
+  ASSERT_TRUE(session.watch().waitUntilCaughtUp());
+  EXPECT_TRUE(HoldsThroughout([&] { return session.windowOrigin() == origin; }, 300ms))
+      << "the window follows the pointer after a tap: it is at " << session.windowOrigin() << ", not at "
+      << origin;
+
+  const Image before = session.capture(layout::kStartStop);
+  session.click(layout::kStartStopSpots[0]);
+  EXPECT_TRUE(WaitForChange(session, layout::kStartStop, before))
+      << "a click on start/stop after the tap did not reach it";
+  session.pointer().moveTo(start + kDrag + kDrag);
+  EXPECT_EQ(session.windowOrigin(), origin) << "the window moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Move, BodyTap,
+                         testing::Values(TapCase{"WithoutAWindowManager", false, {}},
+                                         TapCase{"UnderOpenbox", true, {}},
+                                         TapCase{"UnderIcewm", false, {"icewm"}},
+                                         TapCase{"UnderXfwm4", false, {"xfwm4", "--compositor=off"}}),
+                         RowName());
+
+}  // namespace

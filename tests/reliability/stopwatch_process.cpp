@@ -16,7 +16,7 @@ StopwatchProcess::StopwatchProcess(const std::string& display, const desktop::Sc
     : errorPath_(scratch.file(launch.name + ".stderr")), percent_(launch.percent) {
   desktop::LaunchOptions options;
   options.command = launch.command;
-  // A desktop session's environment: without a runtime directory Qt adds a warning line to stderr.
+  // A desktop session's environment.
   options.environment = {{"DISPLAY", display},
                          {"XDG_RUNTIME_DIR", scratch.path()},
                          {"WAYLAND_DISPLAY", std::nullopt},

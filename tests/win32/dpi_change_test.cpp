@@ -48,8 +48,8 @@ TEST_P(ScaleConversion, EveryDevicePixelBelongsToTheSkinPixelWhoseScaledSpanHold
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, ScaleConversion, testing::ValuesIn(kScales),
-                         [](const testing::TestParamInfo<ScaleRow>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ScaleRow>& row) {
+                           return std::string(row.param.name);
                          });
 
 // The client area at 200 % as the render for it shows it: white outside the drawing.

@@ -57,6 +57,7 @@ struct Link {
   int client = -1;
   int server = -1;
   std::unique_ptr<XProtocolFilter> filter;
+  std::size_t server_bytes = 0;  // passed on to the client so far
 };
 
 bool SendAll(int fd, const std::vector<std::uint8_t>& bytes) {
@@ -73,8 +74,11 @@ bool SendAll(int fd, const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 ExtensionHidingProxy::ExtensionHidingProxy(const std::string& real_display,
-                                           std::set<std::string> hidden_extensions)
-    : real_socket_(SocketPath(DisplayNumber(real_display))), hidden_(std::move(hidden_extensions)) {
+                                           std::set<std::string> hidden_extensions,
+                                           std::size_t server_byte_limit)
+    : real_socket_(SocketPath(DisplayNumber(real_display))),
+      hidden_(std::move(hidden_extensions)),
+      server_byte_limit_(server_byte_limit) {
   number_ = ReserveDisplayNumber();
   listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const sockaddr_un address = Address(SocketPath(number_));
@@ -141,9 +145,12 @@ void ExtensionHidingProxy::serve() {
           ended.push_back(client);
           break;
         }
-        const auto bytes = from_client ? link.filter->fromClient(buffer, static_cast<std::size_t>(n))
-                                       : link.filter->fromServer(buffer, static_cast<std::size_t>(n));
-        if (!SendAll(from_client ? link.server : link.client, bytes)) {
+        auto bytes = from_client ? link.filter->fromClient(buffer, static_cast<std::size_t>(n))
+                                 : link.filter->fromServer(buffer, static_cast<std::size_t>(n));
+        const bool cut = !from_client && bytes.size() >= server_byte_limit_ - link.server_bytes;
+        if (cut) bytes.resize(server_byte_limit_ - link.server_bytes);
+        if (!from_client) link.server_bytes += bytes.size();
+        if (!SendAll(from_client ? link.server : link.client, bytes) || cut) {
           ended.push_back(client);
           break;
         }

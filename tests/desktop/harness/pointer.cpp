@@ -47,6 +47,11 @@ void Pointer::click(Point screen, Button button) {
   release(button);
 }
 
+void Pointer::tap(Point screen, Button button) {
+  moveTo(screen);
+  run({"click", Number(button)});
+}
+
 Point Pointer::position() const {
   Window root = 0, child = 0;
   int x = 0, y = 0, window_x = 0, window_y = 0;

@@ -22,6 +22,8 @@ class Pointer {
   void press(Button button);
   void release(Button button);
   void click(Point screen, Button button = Button::kLeft);
+  // A press and release within a millisecond or so, as a touchpad tap sends them.
+  void tap(Point screen, Button button = Button::kLeft);
 
  private:
   void run(const std::vector<std::string>& arguments);

@@ -2,12 +2,14 @@
 
 #include <X11/Xlib.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "harness/child_process.h"
+#include "harness/ewmh_window_manager.h"
 #include "harness/extension_hiding_proxy.h"
 #include "harness/geometry.h"
 #include "harness/image.h"
@@ -28,10 +30,12 @@ inline constexpr char kWindowTitle[] = "Form1";
 inline constexpr Rgb kProbeColour{255, 0, 255};
 
 struct SessionOptions {
-  bool window_manager = false;
+  bool window_manager = false;                    // openbox
+  std::vector<std::string> other_window_manager;  // the command of another one, instead
   bool probe = true;  // a probe window over the whole screen, under the program's window
   std::vector<std::string> server_arguments;
   bool hide_shape = false;  // everyone, the harness too, sees a server without the SHAPE extension
+  std::map<std::string, std::string> program_environment;  // added to the program's environment
 };
 
 inline SessionOptions WithWindowManager(bool window_manager) {
@@ -86,12 +90,14 @@ class StopwatchSession {
   std::unique_ptr<ExtensionHidingProxy> proxy_;
   std::string display_;
   std::optional<Openbox> window_manager_;
+  std::optional<EwmhWindowManager> other_window_manager_;
   XConnection x_;
   std::optional<ProbeWindow> probe_;
   Pointer pointer_;
   std::unique_ptr<ChildProcess> program_;
   std::optional<WindowWatch> watch_;
   Window client_ = 0;
+  std::map<std::string, std::string> program_environment_;
 };
 
 }  // namespace desktop

@@ -1,13 +1,14 @@
-#include "hosts/qt/scaled_artwork.h"
+#include "scaled_pictures.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPixmap>
 #include <cmath>
 #include <cstdlib>
 
-#include "hosts/qt/artwork.h"
-#include "hosts/qt/dib_decoder.h"
-#include "resources/scaled_artwork.h"
+#include "artwork.h"
+#include "scaled_artwork.h"
+#include "skin_bitmap.h"
 
 namespace qt_host {
 namespace {
@@ -49,7 +50,7 @@ QImage LoadPictureForRatio(std::string_view name, QSize clientSize, qreal ratio)
   const int percent = Rounded(ratio * 100);
   const scaled_artwork::SkinRender& render = NearestRender(percent);
   const QImage drawn =
-      DecodeBitmapFile(
+      DecodeSkinBitmap(
           ReadResource(
               QStringLiteral("%1_%2.bmp").arg(QLatin1String(name.data(), name.size())).arg(render.percent)))
           .convertToFormat(QImage::Format_RGB32);
@@ -81,9 +82,12 @@ QCursor LoadCursorForRatio(std::string_view name, qreal ratio) {
     if (spot.name == name && (!nearest || std::abs(spot.size - size) < std::abs(nearest->size - size)))
       nearest = &spot;
   if (!nearest) return LoadCursor(name);
-  QImage image = DecodeIconImage(
-      ReadResource(QStringLiteral("%1_scaled.ico").arg(QLatin1String(name.data(), name.size()))),
-      nearest->size);
+  // The file holds one image per cursor size; Qt's ICO reader gives each with its mask.
+  QImageReader reader(QStringLiteral(":/%1_scaled.ico").arg(QLatin1String(name.data(), name.size())), "ico");
+  QImage image;
+  for (int i = 0; i < reader.imageCount() && image.isNull(); ++i)
+    if (reader.jumpToImage(i))
+      if (QImage read = reader.read(); read.width() == nearest->size) image = read;
   if (image.isNull()) return LoadCursor(name);
   if (nearest->size != size) image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   // In device pixels: the X server shows cursor images as they are.

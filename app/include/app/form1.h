@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/user32.h"
 #include "forms/form.h"
 #include "forms/label.h"
 #include "forms/mouse.h"
 #include "forms/timer.h"
 #include "timekeeping/elapsed_count.h"
+#include "user32/user32.h"
 
 namespace app {
 
