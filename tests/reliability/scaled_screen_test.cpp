@@ -36,7 +36,10 @@ struct Scale {
   const char* factor;  // QT_SCALE_FACTOR
 };
 
-constexpr Scale kScales[] = {{"OneAndAHalf", 150, "1.5"}, {"Two", 200, "2"}};
+constexpr Scale kScales[] = {{"OneAndAQuarter", 125, "1.25"},
+                             {"OneAndAHalf", 150, "1.5"},
+                             {"OneAndThreeQuarters", 175, "1.75"},
+                             {"Two", 200, "2"}};
 
 std::string RowName(const testing::TestParamInfo<Scale>& info) {
   return info.param.name;
@@ -232,7 +235,7 @@ TEST_P(WholeScaledScreen, IsDrawnAnewNotEnlarged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scaled, ScaledScreen, testing::ValuesIn(kScales), RowName);
-INSTANTIATE_TEST_SUITE_P(Scaled, WholeScaledScreen, testing::Values(kScales[1]), RowName);
+INSTANTIATE_TEST_SUITE_P(Scaled, WholeScaledScreen, testing::Values(kScales[3]), RowName);
 INSTANTIATE_TEST_SUITE_P(Scaled, ScaledScreenUnderAWindowManager, testing::ValuesIn(kScales), RowName);
 
 }  // namespace
