@@ -12,12 +12,14 @@
 
 #include "artwork.h"
 #include "colour_key.h"
+#include "device_shape.h"
 #include "drawable_check.h"
 #include "forms/label.h"
 #include "forms/text_colour.h"
 #include "forms/timer.h"
 #include "qt_geometry.h"
 #include "qt_painter.h"
+#include "scaled_pictures.h"
 #include "window_manager_move.h"
 
 namespace qt_host {
@@ -60,8 +62,8 @@ QPoint DevicePixels(const QWindow& window, const QMouseEvent& event) {
 FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp)
     : form_(form),
       // Only the client area of the picture is ever shown.
-      background_(
-          LoadPicture(form.background()).copy(0, 0, form.clientSize().width, form.clientSize().height)),
+      background_(LoadPictureForRatio(form.background(), {form.clientSize().width, form.clientSize().height},
+                                      devicePixelRatio())),
       textColour_(QGuiApplication::palette().color(QPalette::ButtonText)),
       startUp_(startUp) {
   LiveWindows().push_back(this);
@@ -80,9 +82,26 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp)
   for (forms::Timer* timer : form.timers()) {
     timers_.push_back(std::make_unique<PeriodicTimer>([timer] { timer->tick(); }));
   }
-  for (const forms::Label* label : form.labels())
+  loadCursors();
+  connect(this, &QWindow::screenChanged, this, [this] { followDevicePixelRatio(); });
+}
+
+void FormWindow::loadCursors() {
+  cursors_.clear();
+  for (const forms::Label* label : form_.labels())
     if (!label->cursor().isDefault())
-      cursors_.emplace_back(label->cursor().image, LoadCursor(label->cursor().image));
+      cursors_.emplace_back(label->cursor().image,
+                            LoadCursorForRatio(label->cursor().image, devicePixelRatio()));
+}
+
+void FormWindow::followDevicePixelRatio() {
+  if (devicePixelRatio() == background_.devicePixelRatio()) return;
+  const forms::Size client = form_.clientSize();
+  background_ = LoadPictureForRatio(form_.background(), {client.width, client.height}, devicePixelRatio());
+  loadCursors();
+  shownCursor_ = "";
+  if (colourKey_) setColourKey(*colourKey_);
+  if (isExposed()) paint(QRect(QPoint(), size()));
 }
 
 FormWindow::~FormWindow() {
@@ -176,12 +195,13 @@ void FormWindow::setColourKey(QRgb key) {
   // other labels keeps the font machinery off the start-up path.
   labelsOverKey_.clear();
   for (const forms::Label* label : form_.labels())
-    if (CoversColour(background_, ToQRect(label->box()), key)) labelsOverKey_.push_back(label);
+    if (CoversColour(background_, ToDevicePixels(ToQRect(label->box()), background_.devicePixelRatio()), key))
+      labelsOverKey_.push_back(label);
   applyShape();
 }
 
 void FormWindow::applyShape() {
-  setMask(RegionWithoutColour(composedImage(), *colourKey_));
+  SetDeviceShape(*this, RegionWithoutColour(composedImage(), *colourKey_));
 }
 
 void FormWindow::releasePointerGrab() {

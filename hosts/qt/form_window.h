@@ -72,6 +72,9 @@ class FormWindow final : public QWindow, public forms::Host {
   QImage composedImage();
   void applyShape();
   void updateCursor(QPoint position);
+  void loadCursors();
+  // Redraws the picture and cursors for the ratio of the screen the window is on now.
+  void followDevicePixelRatio();
 
   forms::Form& form_;
   QBackingStore backingStore_{this};

@@ -6,7 +6,13 @@ namespace qt_host {
 
 void QtPainter::drawBackground(const forms::Rect& area) {
   const QRect rect = ToQRect(area);
-  painter_.drawImage(rect, background_, rect);  // same size: copied unscaled, so sharp at any device scale
+  if (background_.devicePixelRatio() == 1.0)
+    return painter_.drawImage(rect, background_, rect);  // same size: copied unscaled
+  // A picture drawn for the device's scale: placed whole, pixel on device pixel, and clipped to the area.
+  painter_.save();
+  painter_.setClipRect(rect, Qt::IntersectClip);
+  painter_.drawImage(QPointF(0, 0), background_);
+  painter_.restore();
 }
 
 void QtPainter::drawText(const forms::Rect& box, std::string_view text, const forms::Font& font) {

@@ -1,8 +1,12 @@
 #include "cursor_set.h"
 
+#include <cstdlib>
+
 #include "cursor_hot_spots.h"
+#include "display_scale.h"
 #include "forms/label.h"
 #include "resource_names.h"
+#include "scaled_artwork.h"
 
 namespace win32_host {
 namespace {
@@ -14,10 +18,20 @@ POINT HotSpot(std::string_view name) {
   return {spot.x, spot.y};
 }
 
+// The hot spot in the image of `size` pixels: the drawn one nearest that size, scaled to it.
+POINT ScaledHotSpotOf(std::string_view name, int size) {
+  const scaled_artwork::CursorHotSpot* nearest = nullptr;
+  for (const auto& spot : scaled_artwork::kCursorHotSpots)
+    if (spot.name == name && (!nearest || std::abs(spot.size - size) < std::abs(nearest->size - size)))
+      nearest = &spot;
+  if (!nearest) return {0, 0};
+  return {MulDiv(nearest->x, size, nearest->size), MulDiv(nearest->y, size, nearest->size)};
+}
+
 // An icon turned into a cursor: same pictures, plus the point that clicks.
-HCURSOR CursorFromIcon(HINSTANCE instance, int iconId, POINT hotSpot) {
+HCURSOR CursorFromIcon(HINSTANCE instance, int iconId, int size, POINT hotSpot) {
   HICON icon = static_cast<HICON>(
-      LoadImageA(instance, MAKEINTRESOURCEA(iconId), IMAGE_ICON, kCursorSize, kCursorSize, LR_DEFAULTCOLOR));
+      LoadImageA(instance, MAKEINTRESOURCEA(iconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
   if (!icon) return nullptr;
   ICONINFO info{};
   HCURSOR cursor = nullptr;
@@ -36,15 +50,24 @@ HCURSOR CursorFromIcon(HINSTANCE instance, int iconId, POINT hotSpot) {
 }  // namespace
 
 CursorSet::~CursorSet() {
-  for (const auto& [name, cursor] : cursors_) DestroyCursor(cursor);
+  destroy();
 }
 
-void CursorSet::build(HINSTANCE instance, const forms::Form& form) {
+void CursorSet::destroy() {
+  for (const auto& [name, cursor] : cursors_) DestroyCursor(cursor);
+  cursors_.clear();
+}
+
+void CursorSet::build(HINSTANCE instance, const forms::Form& form, int dpi) {
+  destroy();
+  const bool unscaled = dpi == DisplayScale::kBaseDpi;
+  const int size = unscaled ? kCursorSize : CursorSizeForDpi(dpi);
   for (const forms::Label* label : form.labels()) {
     const forms::Cursor& cursor = label->cursor();
     if (cursor.isDefault() || has(cursor.image)) continue;
-    const int id = IconResourceId(cursor.image);
-    if (HCURSOR built = id ? CursorFromIcon(instance, id, HotSpot(cursor.image)) : nullptr)
+    const int id = unscaled ? IconResourceId(cursor.image) : ScaledCursorResourceId(cursor.image);
+    const POINT hotSpot = unscaled ? HotSpot(cursor.image) : ScaledHotSpotOf(cursor.image, size);
+    if (HCURSOR built = id ? CursorFromIcon(instance, id, size, hotSpot) : nullptr)
       cursors_.emplace_back(cursor.image, built);
   }
 }

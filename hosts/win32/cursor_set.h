@@ -20,13 +20,16 @@ class CursorSet {
   CursorSet& operator=(const CursorSet&) = delete;
   ~CursorSet();
 
-  void build(HINSTANCE instance, const forms::Form& form);
+  // At `dpi`: the 32-pixel images at 96, else the system's cursor size for the dpi, drawn for it. Drops the
+  // cursors built before.
+  void build(HINSTANCE instance, const forms::Form& form, int dpi = 96);
   // The built cursor for `cursor`, or the system's arrow for the default and for an image that failed to
   // load.
   HCURSOR get(const forms::Cursor& cursor) const;
 
  private:
   bool has(std::string_view image) const;
+  void destroy();
 
   std::vector<std::pair<std::string_view, HCURSOR>> cursors_;
 };

@@ -17,9 +17,11 @@ class FontSet {
   FontSet& operator=(const FontSet&) = delete;
   ~FontSet();
 
-  // The named face at its point size, regular weight, in the ANSI character set; the system's default
-  // interface font for the default font.
+  // The named face at its point size at the window's dpi, regular weight, in the ANSI character set; the
+  // system's default interface font for the default font.
   HFONT get(const forms::Font& font);
+  // The window's dpi: fonts made so far are dropped.
+  void setDpi(int dpi);
 
  private:
   struct Entry {
@@ -28,6 +30,7 @@ class FontSet {
     HFONT font;
   };
   std::vector<Entry> entries_;
+  int dpi_ = 0;  // 0: the screen's, as at 100 %
 };
 
 }  // namespace win32_host

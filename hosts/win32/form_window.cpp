@@ -9,6 +9,7 @@
 #include "forms/text_colour.h"
 #include "gdi_painter.h"
 #include "resource_names.h"
+#include "scaled_skin.h"
 
 namespace win32_host {
 namespace {
@@ -16,6 +17,9 @@ namespace {
 constexpr char kWindowClass[] = "StopwatchForm";
 constexpr DWORD kStyle = WS_POPUP | WS_CLIPSIBLINGS;  // no caption, no sizing border
 constexpr DWORD kExtendedStyle = 0;                   // the form's load hook adds what it wants
+// Messages of systems that scale per monitor, newer than the headers this is built against.
+constexpr UINT kDpiChanged = 0x02E0;        // WM_DPICHANGED
+constexpr UINT kGetDpiScaledSize = 0x02E4;  // WM_GETDPISCALEDSIZE
 
 bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSEXA existing{};
@@ -54,10 +58,14 @@ forms::Point PointOf(LPARAM position) {
   return {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
 }
 
-HICON LoadIconSized(HINSTANCE instance, int id, int widthMetric, int heightMetric) {
+HICON LoadIconSized(HINSTANCE instance, int id, int widthMetric, int heightMetric, int dpi) {
   return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON,
-                                       GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric),
-                                       LR_SHARED));
+                                       SystemMetricForDpi(widthMetric, dpi),
+                                       SystemMetricForDpi(heightMetric, dpi), LR_SHARED));
+}
+
+int PercentOf(int dpi) {
+  return (dpi * 100 + DisplayScale::kBaseDpi / 2) / DisplayScale::kBaseDpi;
 }
 
 forms::Rgb ToRgb(COLORREF colour) {
@@ -99,17 +107,43 @@ bool FormWindow::createWindow() {
 
 bool FormWindow::makeWindow() {
   if (!RegisterWindowClass(instance_, &FormWindow::WindowProcedure)) return false;
-  if (!skin_.load(instance_, BitmapResourceId(form_.background()))) return false;
-  cursors_.build(instance_, form_);
   const RECT frame = CentredFrame(form_.clientSize());
   const std::string title(form_.title());
   CreateWindowExA(kExtendedStyle, kWindowClass, title.c_str(), kStyle, frame.left, frame.top,
                   frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance_, this);
   if (!window_) return false;  // set by WM_NCCREATE
+  // Still hidden: sized for the dpi of the monitor it is on before it first shows.
+  if (!useDpi(WindowDpi(window_))) return false;
+  if (!scale_.unscaled()) {
+    const RECT scaled = CentredFrame(scale_.toDevice(form_.clientSize()));
+    SetWindowPos(window_, nullptr, scaled.left, scaled.top, scaled.right - scaled.left,
+                 scaled.bottom - scaled.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   ticks_.attach(window_);
   accessibility_.attach(window_);
   setIcons();
   return true;
+}
+
+bool FormWindow::useDpi(int dpi) {
+  scale_ = {dpi};
+  const bool loaded =
+      scale_.unscaled()
+          ? skin_.load(instance_, BitmapResourceId(form_.background()))
+          : skin_.load(ScaledSkin(instance_, PercentOf(dpi), scale_.toDevice(form_.clientSize())));
+  fonts_.setDpi(dpi);
+  cursors_.build(instance_, form_, dpi);
+  return loaded;
+}
+
+void FormWindow::moveToDpi(int dpi, const RECT& suggested) {
+  if (dpi != scale_.dpi) {
+    useDpi(dpi);
+    setIcons();
+  }
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window_, nullptr, FALSE);
 }
 
 void FormWindow::showWindow() {
@@ -121,13 +155,13 @@ void FormWindow::setIcons() {
   const int id = IconResourceId(form_.icon());
   if (!id) return;
   SendMessageA(window_, WM_SETICON, ICON_BIG,
-               reinterpret_cast<LPARAM>(LoadIconSized(instance_, id, SM_CXICON, SM_CYICON)));
+               reinterpret_cast<LPARAM>(LoadIconSized(instance_, id, SM_CXICON, SM_CYICON, scale_.dpi)));
   SendMessageA(window_, WM_SETICON, ICON_SMALL,
-               reinterpret_cast<LPARAM>(LoadIconSized(instance_, id, SM_CXSMICON, SM_CYSMICON)));
+               reinterpret_cast<LPARAM>(LoadIconSized(instance_, id, SM_CXSMICON, SM_CYSMICON, scale_.dpi)));
 }
 
 void FormWindow::textChanged(const forms::Label& label) {
-  const forms::Rect& box = label.box();
+  const forms::Rect box = scale_.toDevice(label.box());
   const RECT area{box.left, box.top, box.right(), box.bottom()};
   InvalidateRect(window_, &area, FALSE);  // the paint draws the background under the text itself
   accessibility_.textChanged(label);
@@ -210,6 +244,15 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_EXITSIZEMOVE:
       ticks_.leaveModalLoop();
       break;
+    case kGetDpiScaledSize: {
+      // No frame: the window is its client area, the form's size at the new scale.
+      const forms::Size client = DisplayScale{static_cast<int>(wParam)}.toDevice(form_.clientSize());
+      *reinterpret_cast<SIZE*>(lParam) = {client.width, client.height};
+      return TRUE;
+    }
+    case kDpiChanged:
+      moveToDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_CAPTURECHANGED:
       // lParam is the window that takes the capture: a press of ours that loses it to another clicks nothing.
       if (reinterpret_cast<HWND>(lParam) != window_) form_.mousePressCancelled();
@@ -249,8 +292,8 @@ void FormWindow::paint() {
   const RECT& r = ps.rcPaint;
   if (r.right > r.left && r.bottom > r.top) {
     BackBuffer buffer(screen, r);
-    GdiPainter painter(buffer.dc() ? buffer.dc() : screen, skin_.dc(), fonts_, TextColour(window_));
-    form_.paint(painter, {r.left, r.top, r.right - r.left, r.bottom - r.top});
+    GdiPainter painter(buffer.dc() ? buffer.dc() : screen, skin_.dc(), fonts_, TextColour(window_), scale_);
+    form_.paint(painter, scale_.toSkin(r));
     buffer.present();
   }
   EndPaint(window_, &ps);
@@ -258,13 +301,13 @@ void FormWindow::paint() {
 
 void FormWindow::press(forms::MouseButton button, WPARAM keys, LPARAM position, bool secondOfDoubleClick) {
   SetCapture(window_);  // so that the release arrives wherever it happens; a system move releases it
-  form_.mousePressed(button, ShiftOf(keys), PointOf(position));
+  form_.mousePressed(button, ShiftOf(keys), scale_.toSkin(PointOf(position)));
   if (secondOfDoubleClick) form_.mouseDoubleClicked();
 }
 
 void FormWindow::release(forms::MouseButton button, WPARAM keys, LPARAM position) {
   // The click first: giving up the capture cancels a press still pending.
-  form_.mouseReleased(button, PointOf(position));
+  form_.mouseReleased(button, scale_.toSkin(PointOf(position)));
   if (!(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == window_) ReleaseCapture();
 }
 
@@ -272,7 +315,7 @@ void FormWindow::showCursorAtPointer() {
   POINT pointer;
   GetCursorPos(&pointer);
   ScreenToClient(window_, &pointer);
-  SetCursor(cursors_.get(form_.cursorAt({pointer.x, pointer.y})));
+  SetCursor(cursors_.get(form_.cursorAt(scale_.toSkin(forms::Point{pointer.x, pointer.y}))));
 }
 
 }  // namespace win32_host

@@ -4,6 +4,7 @@
 
 #include "accessibility.h"
 #include "cursor_set.h"
+#include "display_scale.h"
 #include "event_loop.h"
 #include "font_set.h"
 #include "forms/form.h"
@@ -24,6 +25,7 @@ class FormWindow final : public forms::Host {
   ~FormWindow() override;
 
   HWND handle() const { return window_; }
+  const DisplayScale& scale() const { return scale_; }
   // One round of the event loop (see EventLoop::processEvents).
   bool processEvents(DWORD timeoutMs) { return loop_.processEvents(timeoutMs); }
 
@@ -49,6 +51,9 @@ class FormWindow final : public forms::Host {
   LRESULT captionPress(WPARAM hitTest, LPARAM position);
   void showCursorAtPointer();
   void setIcons();
+  // Takes up `dpi`: the picture, fonts and cursors for it. False if there is no picture for it.
+  bool useDpi(int dpi);
+  void moveToDpi(int dpi, const RECT& suggested);
 
   forms::Form& form_;
   HINSTANCE instance_;
@@ -56,6 +61,7 @@ class FormWindow final : public forms::Host {
   HWND window_ = nullptr;
   bool destroying_ = false;
   int exitStatus_ = 0;  // destroyed by its owner, not closed by the user: the program goes on
+  DisplayScale scale_;
   SkinBitmap skin_;
   FontSet fonts_;
   CursorSet cursors_;

@@ -2,11 +2,13 @@
 
 namespace win32_host {
 
-void GdiPainter::drawBackground(const forms::Rect& area) {
+void GdiPainter::drawBackground(const forms::Rect& skinArea) {
+  const forms::Rect area = scale_.toDevice(skinArea);
   BitBlt(dc_, area.left, area.top, area.width, area.height, background_, area.left, area.top, SRCCOPY);
 }
 
-void GdiPainter::drawText(const forms::Rect& box, std::string_view text, const forms::Font& font) {
+void GdiPainter::drawText(const forms::Rect& skinBox, std::string_view text, const forms::Font& font) {
+  const forms::Rect box = scale_.toDevice(skinBox);
   RECT bounds{box.left, box.top, box.right(), box.bottom()};
   const HGDIOBJ replaced = SelectObject(dc_, fonts_.get(font));
   SetBkMode(dc_, TRANSPARENT);

@@ -2,17 +2,19 @@
 
 #include <windows.h>
 
+#include "display_scale.h"
 #include "font_set.h"
 #include "forms/painter.h"
 
 namespace win32_host {
 
 // Draws a form with GDI: the background picture copied unscaled, label text at the top-left of its box, one
-// line, clipped to the box, over whatever is below it.
+// line, clipped to the box, over whatever is below it. The form paints in its own pixels; the painter puts
+// them where the display's scale puts them (the background is the picture for that scale).
 class GdiPainter final : public forms::Painter {
  public:
-  GdiPainter(HDC dc, HDC background, FontSet& fonts, COLORREF textColour)
-      : dc_(dc), background_(background), fonts_(fonts), textColour_(textColour) {}
+  GdiPainter(HDC dc, HDC background, FontSet& fonts, COLORREF textColour, DisplayScale scale = {})
+      : dc_(dc), background_(background), fonts_(fonts), textColour_(textColour), scale_(scale) {}
 
   void drawBackground(const forms::Rect& area) override;
   void drawText(const forms::Rect& box, std::string_view text, const forms::Font& font) override;
@@ -22,6 +24,7 @@ class GdiPainter final : public forms::Painter {
   HDC background_;
   FontSet& fonts_;
   COLORREF textColour_;
+  DisplayScale scale_;
 };
 
 }  // namespace win32_host

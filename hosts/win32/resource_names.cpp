@@ -17,6 +17,12 @@ constexpr NamedResource kIcons[] = {
     {"startstop", STOPWATCH_ICON_STARTSTOP},
 };
 
+constexpr NamedResource kScaledCursors[] = {
+    {"close", STOPWATCH_ICON_CLOSE_SCALED},
+    {"reset", STOPWATCH_ICON_RESET_SCALED},
+    {"startstop", STOPWATCH_ICON_STARTSTOP_SCALED},
+};
+
 constexpr NamedResource kBitmaps[] = {{"skin", STOPWATCH_BITMAP_SKIN}};
 
 template <std::size_t N>
@@ -33,6 +39,9 @@ int IconResourceId(std::string_view name) {
 }
 int BitmapResourceId(std::string_view name) {
   return Find(kBitmaps, name);
+}
+int ScaledCursorResourceId(std::string_view name) {
+  return Find(kScaledCursors, name);
 }
 
 }  // namespace win32_host

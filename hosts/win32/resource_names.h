@@ -8,5 +8,7 @@ namespace win32_host {
 // executable has no resource for.
 int IconResourceId(std::string_view name);
 int BitmapResourceId(std::string_view name);
+// The icon holding a cursor's images for scaled displays, or 0.
+int ScaledCursorResourceId(std::string_view name);
 
 }  // namespace win32_host

@@ -1,5 +1,7 @@
 #include "skin_bitmap.h"
 
+#include <algorithm>
+
 namespace win32_host {
 namespace {
 
@@ -41,11 +43,27 @@ void WidenRgb555(const BYTE* bits, const BITMAPINFOHEADER& header, forms::Size s
 }  // namespace
 
 SkinBitmap::~SkinBitmap() {
+  release();
+}
+
+void SkinBitmap::release() {
   if (dc_) {
     SelectObject(dc_, replaced_);
     DeleteDC(dc_);
   }
   if (bitmap_) DeleteObject(bitmap_);
+  dc_ = nullptr;
+  bitmap_ = nullptr;
+  pixels_ = nullptr;
+  size_ = {};
+}
+
+bool SkinBitmap::load(const Picture32& picture) {
+  release();
+  if (picture.pixels.empty() || !create({picture.width, picture.height})) return false;
+  std::copy(picture.pixels.begin(), picture.pixels.end(), pixels_);
+  GdiFlush();
+  return true;
 }
 
 bool SkinBitmap::load(HINSTANCE instance, int id) {
@@ -55,6 +73,7 @@ bool SkinBitmap::load(HINSTANCE instance, int id) {
   if (!info || SizeofResource(instance, found) < sizeof(BITMAPINFOHEADER)) return false;
   const BITMAPINFOHEADER& header = info->bmiHeader;
   const forms::Size size{header.biWidth, header.biHeight < 0 ? -header.biHeight : header.biHeight};
+  release();
   if (!create(size)) return false;
 
   const BYTE* bits = reinterpret_cast<const BYTE*>(info) + PixelOffset(header);

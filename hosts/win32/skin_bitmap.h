@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "forms/geometry.h"
+#include "scaled_skin.h"
 
 namespace win32_host {
 
@@ -21,11 +22,14 @@ class SkinBitmap {
 
   // False if the executable has no such bitmap or it cannot be read.
   bool load(HINSTANCE instance, int id);
+  // The picture for a scaled display instead. False if it is empty. Either load replaces what was loaded.
+  bool load(const Picture32& picture);
   HDC dc() const { return dc_; }
   forms::Size size() const { return size_; }
 
  private:
   bool create(forms::Size size);
+  void release();
 
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;

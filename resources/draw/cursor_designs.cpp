@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -35,13 +36,20 @@ struct DownArrow {
   double tipY;
 };
 
+// Above the design size, for scaled displays, the 32-pixel arrow grows in proportion.
+double growth(int size) {
+  return std::max(1.0, static_cast<double>(size) / kCursorDesignSize);
+}
+
 DiagonalArrow diagonalArrowFor(int size) {
-  if (size >= kCursorDesignSize) return {QPointF(4.0, 28.0), 13.0, 3.0, QPointF(26.0, 6.0)};
+  const double k = growth(size);
+  if (size >= kCursorDesignSize) return {QPointF(4.0, 28.0) * k, 13.0 * k, 3.0 * k, QPointF(26.0, 6.0) * k};
   return {QPointF(2.0, 14.0), 8.0, 1.6, QPointF(13.0, 3.0)};
 }
 
 DownArrow downArrowFor(int size) {
-  if (size >= kCursorDesignSize) return {16.0, 3.0, 3.0, 17.0, 10.0, 27.0};
+  const double k = growth(size);
+  if (size >= kCursorDesignSize) return {16.0 * k, 3.0 * k, 3.0 * k, 17.0 * k, 10.0 * k, 27.0 * k};
   return {8.0, 1.5, 1.5, 7.5, 5.5, 13.0};
 }
 
@@ -84,9 +92,11 @@ QPainterPath mirrored(const QPainterPath& path, int size) {
   return flip.map(path);
 }
 
-// Keeps the pixels the fill covers at least half, then rings them with one
-// pixel of outline (diagonal neighbours included), as a crisp cursor needs.
+// Keeps the pixels the fill covers at least half, then rings them with an
+// outline one pixel wide per 32 pixels of size (diagonal neighbours
+// included), as a crisp cursor needs.
 void outlineCoverage(QImage& image) {
+  const int ring = std::max(1, static_cast<int>(std::lround(growth(image.width()))));
   const QImage fill = image.copy();
   auto filled = [&fill](int x, int y) { return fill.valid(x, y) && qAlpha(fill.pixel(x, y)) >= 128; };
   for (int y = 0; y < image.height(); ++y) {
@@ -96,8 +106,8 @@ void outlineCoverage(QImage& image) {
         continue;
       }
       bool touchesFill = false;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) touchesFill = touchesFill || filled(x + dx, y + dy);
+      for (int dy = -ring; dy <= ring; ++dy)
+        for (int dx = -ring; dx <= ring; ++dx) touchesFill = touchesFill || filled(x + dx, y + dy);
       image.setPixel(x, y, touchesFill ? kOutline.rgba() : qRgba(0, 0, 0, 0));
     }
   }

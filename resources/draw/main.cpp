@@ -13,6 +13,7 @@
 #include "lettering.h"
 #include "palette_quantizer.h"
 #include "preview.h"
+#include "scaled_artwork_header.h"
 #include "skin_encoder.h"
 #include "skin_painter.h"
 
@@ -31,6 +32,11 @@ using namespace artwork;
 
 constexpr int kAppIconSizes[] = {48, 32, 16};
 constexpr int kCursorSizes[] = {32, 16};
+// Display scales the skin is drawn anew for; the program scales the nearest
+// one for any other.
+constexpr int kSkinPercents[] = {125, 150, 175, 200, 250, 300};
+// The system's cursor size at those scales: 32 pixels per 100 %.
+const std::vector<int> kScaledCursorSizes{40, 48, 56, 64, 80, 96};
 
 bool writeBytes(const fs::path& path, const Bytes& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -130,6 +136,27 @@ int main(int argc, char* argv[]) {
     written = writeBytes(output / file, encodeIco(cursors[i]));
   }
   written = written && writeText(output / "cursor_hot_spots.h", hotSpotHeaderText(hotSpots));
+
+  std::vector<SkinRender> skinRenders;
+  for (const int percent : kSkinPercents) {
+    skinRenders.push_back({percent, scaledDrawingBox(percent)});
+    const std::string file = "skin_" + std::to_string(percent) + ".bmp";
+    written = written && writeBytes(output / file, encodeBmp555(encodeSkin(paintScaledSkin(percent))));
+  }
+  std::vector<SizedHotSpot> sizedHotSpots;
+  for (const CursorDesign& design : cursorDesigns()) {
+    std::vector<IconImage> images;
+    for (const int size : kScaledCursorSizes) {
+      const QImage picture = design.paint(size);
+      images.push_back(toPalettedIcon(picture, classicPalette16(), 4));
+      sizedHotSpots.push_back(
+          {design.name, size, arrowHotSpot(picture, design.tipDirection, kIconOpaqueAlpha)});
+    }
+    const std::string file = design.name.toStdString() + "_scaled.ico";
+    written = written && writeBytes(output / file, encodeIco(images));
+  }
+  written = written && writeText(output / "scaled_artwork.h",
+                                 scaledArtworkHeaderText(skinRenders, kScaledCursorSizes, sizedHotSpots));
   // The desktop menus' icons, where icon themes take PNG and SVG rather than ICO.
   written = written && writeDesktopIcons(output / "icons");
   if (written && arguments.size() == 4)

@@ -286,15 +286,9 @@ void paintGloss(QPainter& painter) {
   painter.drawPath(sheen);
 }
 
-}  // namespace
-
-QImage paintSkin() {
-  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-
-  QPainter painter(&image);
+void paintDrawing(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setClipRect(kDrawingBounds);
+  painter.setClipRect(QRectF(kDrawingBounds));
 
   for (const PusherGeometry& pusher : {kStartStopPusher, kResetPusher, kClosePusher})
     paintStem(painter, pusher);
@@ -308,6 +302,36 @@ QImage paintSkin() {
   paintCap(painter, kResetPusher, /*knurled=*/false);
   paintCap(painter, kClosePusher, /*knurled=*/false);
   paintGloss(painter);
+}
+
+}  // namespace
+
+QImage paintSkin() {
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  paintDrawing(painter);
+  return image;
+}
+
+QRect scaledDrawingBox(int percent) {
+  const double scale = percent / 100.0;
+  const QRectF bounds = QRectF(kDrawingBounds);
+  const QPoint topLeft(static_cast<int>(std::floor(bounds.left() * scale)),
+                       static_cast<int>(std::floor(bounds.top() * scale)));
+  const QPoint end(static_cast<int>(std::ceil(bounds.right() * scale)),
+                   static_cast<int>(std::ceil(bounds.bottom() * scale)));
+  return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
+}
+
+QImage paintScaledSkin(int percent) {
+  const QRect box = scaledDrawingBox(percent);
+  QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.translate(-box.left(), -box.top());
+  painter.scale(percent / 100.0, percent / 100.0);
+  paintDrawing(painter);
   return image;
 }
 

@@ -10,6 +10,18 @@
 #define STOPWATCH_ICON_RESET 3
 #define STOPWATCH_ICON_STARTSTOP 4
 
+// The same cursors for scaled displays, one image per cursor size.
+#define STOPWATCH_ICON_CLOSE_SCALED 12
+#define STOPWATCH_ICON_RESET_SCALED 13
+#define STOPWATCH_ICON_STARTSTOP_SCALED 14
+
 #define STOPWATCH_BITMAP_SKIN 1
+// The skin drawn anew for scaled displays, as 5-5-5 bitmap files: the id is the scale in per cent.
+#define STOPWATCH_RCDATA_SKIN_125 125
+#define STOPWATCH_RCDATA_SKIN_150 150
+#define STOPWATCH_RCDATA_SKIN_175 175
+#define STOPWATCH_RCDATA_SKIN_200 200
+#define STOPWATCH_RCDATA_SKIN_250 250
+#define STOPWATCH_RCDATA_SKIN_300 300
 
 #define STOPWATCH_VERSION_INFO 1

@@ -63,7 +63,8 @@ TEST(ClickStorm, EverySeparateClickTogglesTheRunOnceAndTheProgramStaysResponsive
     })) << "the hot spot does not show "
         << (running ? "Stop" : "Start") << " after " << clicks << " clicks";
     if (running)
-      EXPECT_TRUE(watch.waitForChange(layout::kTicks)) << "the count does not run after " << clicks << " clicks";
+      EXPECT_TRUE(watch.waitForChange(layout::kTicks))
+          << "the count does not run after " << clicks << " clicks";
     else
       EXPECT_TRUE(watch.staysUnchanged(layout::kTicks)) << "the count runs after " << clicks << " clicks";
   }

@@ -12,8 +12,8 @@
 #include "harness/scratch_directory.h"
 #include "harness/wait.h"
 #include "harness/xvfb_server.h"
-#include "tests/reliability/skin_check.h"
 #include "tests/desktop/stopwatch_layout.h"
+#include "tests/reliability/skin_check.h"
 #include "tests/reliability/stopwatch_process.h"
 
 namespace reliability {

@@ -35,9 +35,9 @@ TEST(SideBySide, TwoCopiesRunAndEndIndependently) {
   StopwatchProcess first(server.display(), scratch, Named("first"));
   StopwatchProcess second(server.display(), scratch, Named("second"), {first.window()});
   MoveWindow(server.display(), first.window(), {0, 0});
-  MoveWindow(
-      server.display(), second.window(),
-      {desktop::kScreenSize.width - layout::kWindowSize.width, desktop::kScreenSize.height - layout::kWindowSize.height});
+  MoveWindow(server.display(), second.window(),
+             {desktop::kScreenSize.width - layout::kWindowSize.width,
+              desktop::kScreenSize.height - layout::kWindowSize.height});
   ASSERT_TRUE(desktop::WaitUntil([&] { return second.screenRect().left > first.screenRect().left; }));
   ASSERT_TRUE(first.waitUntilPainted());
   ASSERT_TRUE(second.waitUntilPainted());
@@ -57,7 +57,8 @@ TEST(SideBySide, TwoCopiesRunAndEndIndependently) {
   EXPECT_FALSE(second.process().poll().has_value()) << "the second copy ended with the first";
   second.clickStartStop(pointer);
   second.clickStartStop(pointer);
-  EXPECT_TRUE(second.waitForChange(layout::kTicks)) << "the second copy does not count once the first is gone";
+  EXPECT_TRUE(second.waitForChange(layout::kTicks))
+      << "the second copy does not count once the first is gone";
 }
 
 }  // namespace

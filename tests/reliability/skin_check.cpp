@@ -1,21 +1,46 @@
 #include "tests/reliability/skin_check.h"
 
+#include <map>
+#include <string>
+
+#include "harness/bmp555.h"
+#include "resources/scaled_artwork.h"
 #include "tests/desktop/stopwatch_layout.h"
+#include "tests/reliability/display_scale.h"
 
 namespace reliability {
 
-bool ShowsSkin(const desktop::Image& shot, desktop::Rect clientBox, int scale,
+const desktop::Image& SkinAt(int percent) {
+  static std::map<int, desktop::Image> pictures;
+  if (percent == 100) return SkinPicture();
+  if (auto found = pictures.find(percent); found != pictures.end()) return found->second;
+  desktop::Image picture(DisplayScale{percent}.toDevice(layout::kWindowSize));
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.at({x, y}) = desktop::kWhite;
+  for (const auto& render : scaled_artwork::kSkinRenders) {
+    if (render.percent != percent) continue;
+    const desktop::Image drawn =
+        desktop::ReadBmp555(std::string(STOPWATCH_ARTWORK_DIR) + "/skin_" + std::to_string(percent) + ".bmp");
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        if (render.left + x < picture.width() && render.top + y < picture.height())
+          picture.at({render.left + x, render.top + y}) = drawn.at({x, y});
+  }
+  return pictures.emplace(percent, std::move(picture)).first->second;
+}
+
+bool ShowsSkin(const desktop::Image& shot, desktop::Rect clientBox, int percent,
                std::optional<desktop::Rgb> cutOut) {
-  for (int y = 0; y < clientBox.height; ++y)
-    for (int x = 0; x < clientBox.width; ++x) {
-      const desktop::Point client{clientBox.left + x, clientBox.top + y};
-      if (layout::InAnyBox(client)) continue;
-      const desktop::Rgb skin = SkinPicture().at(client);
-      if (skin == desktop::kWhite && !cutOut) continue;
-      const desktop::Rgb expected = skin == desktop::kWhite ? *cutOut : skin;
-      for (int dy = 0; dy < scale; ++dy)
-        for (int dx = 0; dx < scale; ++dx)
-          if (shot.at({x * scale + dx, y * scale + dy}) != expected) return false;
+  const DisplayScale scale{percent};
+  const desktop::Rect device = scale.toDevice(clientBox);
+  const desktop::Image& skin = SkinAt(percent);
+  for (int y = 0; y < device.height; ++y)
+    for (int x = 0; x < device.width; ++x) {
+      const desktop::Point at{device.left + x, device.top + y};
+      if (layout::InAnyBox({scale.toClient(at.x), scale.toClient(at.y)})) continue;
+      const desktop::Rgb expected = skin.at(at);
+      if (expected == desktop::kWhite && !cutOut) continue;
+      if (shot.at({x, y}) != (expected == desktop::kWhite ? *cutOut : expected)) return false;
     }
   return true;
 }

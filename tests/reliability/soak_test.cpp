@@ -22,8 +22,8 @@
 #include "harness/scratch_directory.h"
 #include "harness/xvfb_server.h"
 #include "hosts/qt/form_window.h"
-#include "tests/reliability/skin_check.h"
 #include "tests/desktop/stopwatch_layout.h"
+#include "tests/reliability/skin_check.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's count of the heap's live bytes (GCC ships no header that declares it).
@@ -117,8 +117,8 @@ struct SoakResult {
 
 void Soak(app::Form1& form, const long long& delivered, SoakResult& result) {
   qt_host::FormWindow& window = *qt_host::FormWindow::fromHandle(static_cast<forms::Form&>(form).hWnd());
-  result.paintedAtStart =
-      ProcessEventsUntil([&] { return ShowsSkin(Grab(window, layout::kDisplayPanel), layout::kDisplayPanel, 1); });
+  result.paintedAtStart = ProcessEventsUntil(
+      [&] { return ShowsSkin(Grab(window, layout::kDisplayPanel), layout::kDisplayPanel); });
 
   Click(form, form.cmdstart);  // "Start": stopped
   Click(form, form.cmdstart);  // "Stop": running, the window's timer ticking too
@@ -133,8 +133,8 @@ void Soak(app::Form1& form, const long long& delivered, SoakResult& result) {
   result.shown = Shown(form);
 
   // Minutes far past what the box holds are clipped by it: the panel around the displays stays skin.
-  result.textStaysInItsBoxes =
-      ProcessEventsUntil([&] { return ShowsSkin(Grab(window, layout::kDisplayPanel), layout::kDisplayPanel, 1); });
+  result.textStaysInItsBoxes = ProcessEventsUntil(
+      [&] { return ShowsSkin(Grab(window, layout::kDisplayPanel), layout::kDisplayPanel); });
 
   // After millions of partial repaints, the displays look as a window drawn once with the count does.
   app::Form1 fresh;
@@ -145,8 +145,8 @@ void Soak(app::Form1& form, const long long& delivered, SoakResult& result) {
   qt_host::FormWindow freshWindow(fresh);
   freshWindow.setPosition(0, 0);  // clear of the soaked window's displays, which sit right of centre
   freshWindow.show();
-  result.looksLikeAFreshWindow =
-      ProcessEventsUntil([&] { return Grab(window, layout::kDisplayPanel) == Grab(freshWindow, layout::kDisplayPanel); });
+  result.looksLikeAFreshWindow = ProcessEventsUntil(
+      [&] { return Grab(window, layout::kDisplayPanel) == Grab(freshWindow, layout::kDisplayPanel); });
 }
 
 TEST(Soak, MillionsOfTicksEndOnTheExactCountWithFlatMemory) {

@@ -6,13 +6,14 @@
 #include "harness/screen_capture.h"
 #include "harness/wait.h"
 #include "harness/window_search.h"
-#include "tests/reliability/skin_check.h"
 #include "tests/desktop/stopwatch_layout.h"
+#include "tests/reliability/display_scale.h"
+#include "tests/reliability/skin_check.h"
 
 namespace reliability {
 StopwatchProcess::StopwatchProcess(const std::string& display, const desktop::ScratchDirectory& scratch,
                                    StopwatchLaunch launch, const std::vector<Window>& windowsBefore)
-    : errorPath_(scratch.file(launch.name + ".stderr")), scale_(launch.scale) {
+    : errorPath_(scratch.file(launch.name + ".stderr")), percent_(launch.percent) {
   desktop::LaunchOptions options;
   options.command = launch.command;
   // A desktop session's environment.
@@ -49,25 +50,23 @@ desktop::Rect StopwatchProcess::screenRect() const {
 }
 
 desktop::Point StopwatchProcess::onScreen(desktop::Point client) const {
-  return screenRect().origin() +
-         desktop::Point{client.x * scale_ + scale_ / 2, client.y * scale_ + scale_ / 2};
+  return screenRect().origin() + DisplayScale{percent_}.middleOf(client);
 }
 
 desktop::Point StopwatchProcess::centreOf(desktop::Rect clientBox) const {
-  const desktop::Rect device{clientBox.left * scale_, clientBox.top * scale_, clientBox.width * scale_,
-                             clientBox.height * scale_};
-  return screenRect().origin() + device.centre();
+  return screenRect().origin() + DisplayScale{percent_}.toDevice(clientBox).centre();
 }
 
 desktop::Image StopwatchProcess::capture(desktop::Rect clientBox) const {
+  const desktop::Rect device = DisplayScale{percent_}.toDevice(clientBox);
   const desktop::Point origin = screenRect().origin();
   return desktop::CaptureScreen(x_->get(),
-                                {origin.x + clientBox.left * scale_, origin.y + clientBox.top * scale_,
-                                 clientBox.width * scale_, clientBox.height * scale_});
+                                {origin.x + device.left, origin.y + device.top, device.width, device.height});
 }
 
 bool StopwatchProcess::waitUntilPainted() const {
-  return desktop::WaitUntil([&] { return ShowsSkin(capture(layout::kDisplayPanel), layout::kDisplayPanel, scale_); });
+  return desktop::WaitUntil(
+      [&] { return ShowsSkin(capture(layout::kDisplayPanel), layout::kDisplayPanel, percent_); });
 }
 
 bool StopwatchProcess::waitForChange(desktop::Rect clientBox) const {

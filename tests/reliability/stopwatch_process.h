@@ -24,7 +24,7 @@ struct StopwatchLaunch {
   std::vector<std::string> command{STOPWATCH_PROGRAM};
   // On top of a desktop session's usual environment; nullopt removes a variable.
   std::map<std::string, std::optional<std::string>> environment;
-  int scale = 1;                   // device pixels per client pixel
+  int percent = 100;               // the display's scale: device pixels per 100 client pixels
   std::string name = "stopwatch";  // names its output files in the scratch directory
   std::chrono::milliseconds windowTimeout = 20s;
 };
@@ -67,7 +67,7 @@ class StopwatchProcess {
 
  private:
   std::string errorPath_;
-  int scale_;
+  int percent_;
   int startStopClicks_ = 0;
   std::unique_ptr<desktop::ChildProcess> process_;
   std::unique_ptr<desktop::XConnection> x_;

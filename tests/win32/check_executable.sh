@@ -31,13 +31,23 @@ application_icon=$(id_of STOPWATCH_ICON_APPLICATION)
   fail "the application icon ($application_icon) is not the first icon group: $(tr '\n' ' ' <<<"$group_ids")"
 pictures=$(resource --type=14 --name="$application_icon" | word_at 4)
 [[ $pictures == 9 ]] || fail "the application icon group has $pictures pictures, not 9"
-[[ $(wc -l <<<"$group_ids") == 4 ]] || fail "expected the application icon and three cursor pictures: $group_ids"
+[[ $(wc -l <<<"$group_ids") == 7 ]] ||
+  fail "expected the application icon and three cursor pictures at 100 % and for scaled displays: $group_ids"
+widths_of() {
+  resource --type=14 --name="$1" | od -An -tu1 -v -j 6 | tr -s ' \n' ' ' |
+    awk '{ for (i = 1; i <= NF; i += 14) print $i }' | tr '\n' ' '
+}
 for cursor in CLOSE RESET STARTSTOP; do
   id=$(id_of "STOPWATCH_ICON_$cursor")
-  widths=$(resource --type=14 --name="$id" | od -An -tu1 -v -j 6 | tr -s ' \n' ' ' |
-    awk '{ for (i = 1; i <= NF; i += 14) print $i }')
-  grep -qx 32 <<<"$widths" || fail "the $cursor cursor picture ($id) has no 32 x 32 image"
+  grep -qw 32 <<<"$(widths_of "$id")" || fail "the $cursor cursor picture ($id) has no 32 x 32 image"
+  id=$(id_of "STOPWATCH_ICON_${cursor}_SCALED")
+  [[ $(widths_of "$id") == "40 48 56 64 80 96 " ]] ||
+    fail "the scaled $cursor cursor pictures ($id) are $(widths_of "$id")not 40 to 96 pixels"
 done
+
+# Per-monitor dpi awareness, from the application manifest.
+manifest=$(resource --type=24 --name=1 2>/dev/null || true)
+grep -q '<dpiAwareness[^>]*>PerMonitorV2' <<<"$manifest" || fail "the manifest does not declare per-monitor v2 dpi awareness"
 
 # The skin: the bitmap file without its 14-byte file header.
 skin_id=$(id_of STOPWATCH_BITMAP_SKIN)

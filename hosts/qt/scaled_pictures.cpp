@@ -1,0 +1,98 @@
+#include "scaled_pictures.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPixmap>
+#include <cmath>
+#include <cstdlib>
+
+#include "artwork.h"
+#include "scaled_artwork.h"
+#include "skin_bitmap.h"
+
+namespace qt_host {
+namespace {
+
+constexpr int kBaseCursorSize = 32;
+
+QByteArray ReadResource(const QString& file) {
+  QFile resource(QStringLiteral(":/") + file);
+  return resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
+}
+
+int Rounded(qreal value) {
+  return static_cast<int>(std::lround(value));
+}
+
+const scaled_artwork::SkinRender& NearestRender(int percent) {
+  const scaled_artwork::SkinRender* nearest = &scaled_artwork::kSkinRenders.front();
+  for (const auto& render : scaled_artwork::kSkinRenders) {
+    const int distance = std::abs(render.percent - percent);
+    const int best = std::abs(nearest->percent - percent);
+    // Between two equally near, the larger: scaling down keeps more of the drawing's detail.
+    if (distance < best || (distance == best && render.percent > nearest->percent)) nearest = &render;
+  }
+  return *nearest;
+}
+
+}  // namespace
+
+QRect ToDevicePixels(const QRect& box, qreal ratio) {
+  const QPoint topLeft(Rounded(box.left() * ratio), Rounded(box.top() * ratio));
+  const QPoint end(Rounded((box.left() + box.width()) * ratio), Rounded((box.top() + box.height()) * ratio));
+  return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
+}
+
+QImage LoadPictureForRatio(std::string_view name, QSize clientSize, qreal ratio) {
+  if (ratio == 1.0) return LoadPicture(name).copy(0, 0, clientSize.width(), clientSize.height());
+
+  const QSize size(Rounded(clientSize.width() * ratio), Rounded(clientSize.height() * ratio));
+  const int percent = Rounded(ratio * 100);
+  const scaled_artwork::SkinRender& render = NearestRender(percent);
+  const QImage drawn =
+      DecodeSkinBitmap(
+          ReadResource(
+              QStringLiteral("%1_%2.bmp").arg(QLatin1String(name.data(), name.size())).arg(render.percent)))
+          .convertToFormat(QImage::Format_RGB32);
+  QImage shown(size, QImage::Format_RGB32);
+  shown.fill(Qt::white);
+  if (!drawn.isNull()) {
+    for (int y = 0; y < size.height(); ++y) {
+      // Each shown pixel takes the render's pixel under its centre.
+      const int sourceY = static_cast<int>(((2LL * y + 1) * render.percent) / (2LL * percent)) - render.top;
+      if (sourceY < 0 || sourceY >= drawn.height()) continue;
+      const auto* from = reinterpret_cast<const QRgb*>(drawn.constScanLine(sourceY));
+      auto* to = reinterpret_cast<QRgb*>(shown.scanLine(y));
+      for (int x = 0; x < size.width(); ++x) {
+        const int sourceX =
+            static_cast<int>(((2LL * x + 1) * render.percent) / (2LL * percent)) - render.left;
+        if (sourceX >= 0 && sourceX < drawn.width()) to[x] = from[sourceX];
+      }
+    }
+  }
+  shown.setDevicePixelRatio(ratio);
+  return shown;
+}
+
+QCursor LoadCursorForRatio(std::string_view name, qreal ratio) {
+  if (ratio == 1.0) return LoadCursor(name);
+  const int size = Rounded(kBaseCursorSize * ratio);
+  const scaled_artwork::CursorHotSpot* nearest = nullptr;
+  for (const auto& spot : scaled_artwork::kCursorHotSpots)
+    if (spot.name == name && (!nearest || std::abs(spot.size - size) < std::abs(nearest->size - size)))
+      nearest = &spot;
+  if (!nearest) return LoadCursor(name);
+  // The file holds one image per cursor size; Qt's ICO reader gives each with its mask.
+  QImageReader reader(QStringLiteral(":/%1_scaled.ico").arg(QLatin1String(name.data(), name.size())), "ico");
+  QImage image;
+  for (int i = 0; i < reader.imageCount() && image.isNull(); ++i)
+    if (reader.jumpToImage(i))
+      if (QImage read = reader.read(); read.width() == nearest->size) image = read;
+  if (image.isNull()) return LoadCursor(name);
+  if (nearest->size != size) image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  // In device pixels: the X server shows cursor images as they are.
+  return QCursor(QPixmap::fromImage(image), nearest->x * size / nearest->size,
+                 nearest->y * size / nearest->size);
+}
+
+}  // namespace qt_host
