@@ -6,9 +6,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPlatformSurfaceEvent>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include <malloc.h>
 
 #include "bench/tick_log/tick_log.h"
 #include "forms/label.h"
@@ -52,6 +56,39 @@ QRect ToQRect(const forms::Rect& r) {
   return {r.left, r.top, r.width, r.height};
 }
 
+// The device pixels that a box covers at a device scale, whole or in part.
+QRect DeviceRect(const QRect& box, double scale) {
+  const int left = static_cast<int>(std::floor(box.x() * scale));
+  const int top = static_cast<int>(std::floor(box.y() * scale));
+  return QRect(left, top, static_cast<int>(std::ceil((box.x() + box.width()) * scale)) - left,
+               static_cast<int>(std::ceil((box.y() + box.height()) * scale)) - top);
+}
+
+// The client pixels that cover a rectangle of device pixels.
+QRect ClientRect(const QRect& device, double scale) {
+  const int left = static_cast<int>(std::floor(device.x() / scale));
+  const int top = static_cast<int>(std::floor(device.y() / scale));
+  return QRect(left, top, static_cast<int>(std::ceil((device.x() + device.width()) / scale)) - left,
+               static_cast<int>(std::ceil((device.y() + device.height()) / scale)) - top);
+}
+
+// A box drawn at a fractional scale takes in up to a pixel of what is around it.
+QRect AroundBox(const QRect& box) {
+  return box.adjusted(-1, -1, 1, 1);
+}
+
+// Boxes are kept per label and text, which holds only while no label draws into another's box.
+bool BoxesApart(const std::vector<forms::Label*>& labels) {
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    for (std::size_t j = i + 1; j < labels.size(); ++j)
+      if (AroundBox(ToQRect(labels[i]->box())).intersects(AroundBox(ToQRect(labels[j]->box())))) return false;
+  return true;
+}
+
+// Each label keeps the boxes of this many texts: every text a tick or seconds display shows, and the
+// minutes around the current one.
+constexpr std::size_t kBoxesPerLabel = 64;
+
 }  // namespace
 
 FormWindow::FormWindow(forms::Form& form)
@@ -59,7 +96,9 @@ FormWindow::FormWindow(forms::Form& form)
       // Only the client area of the picture is ever shown.
       background_(
           LoadPicture(form.background()).copy(0, 0, form.clientSize().width, form.clientSize().height)),
-      textColour_(QGuiApplication::palette().color(QPalette::ButtonText)) {
+      textColour_(QGuiApplication::palette().color(QPalette::ButtonText)),
+      boxes_(kBoxesPerLabel,
+             [this](const forms::Label& label, double scale) { return drawBox(label, scale); }) {
   LiveWindows().push_back(this);
   const QSize size(form.clientSize().width, form.clientSize().height);
   setSurfaceType(QSurface::RasterSurface);
@@ -67,7 +106,6 @@ FormWindow::FormWindow(forms::Form& form)
   setTitle(QString::fromUtf8(form.title().data(), static_cast<qsizetype>(form.title().size())));
   setIcon(LoadIcon(form.icon()));
   resize(size);
-  backingStore_.resize(size);
   setMinimumSize(size);
   setMaximumSize(size);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -79,9 +117,10 @@ FormWindow::FormWindow(forms::Form& form)
   for (forms::Timer* timer : form.timers()) {
     timers_.push_back(std::make_unique<PeriodicTimer>([this, timer] {
       tick_log::TickDelivered();
-      timer->tick();
+      deliverTick(*timer);
     }));
   }
+  changedText_.reserve(form.labels().size());
   for (const forms::Label* label : form.labels())
     if (!label->cursor().isDefault())
       cursors_.emplace_back(label->cursor().image, LoadCursor(label->cursor().image));
@@ -108,12 +147,22 @@ forms::NativeHandle FormWindow::nativeHandle() const {
 
 void FormWindow::textChanged(const forms::Label& label) {
   // Painted once the handler has returned, so a carry's passing "60" never shows.
-  if (changedText_.isEmpty())
+  if (!inHostTick_ && !paintPosted_) {
+    paintPosted_ = true;
     QMetaObject::invokeMethod(
         this, [this] { paintChangedText(); }, Qt::QueuedConnection);
-  changedText_ += ToQRect(label.box());
+  }
+  if (std::find(changedText_.begin(), changedText_.end(), &label) == changedText_.end())
+    changedText_.push_back(&label);
   if (colourKey_ && std::find(labelsOverKey_.begin(), labelsOverKey_.end(), &label) != labelsOverKey_.end())
-    applyShape();
+    applyShape(label);
+}
+
+void FormWindow::deliverTick(forms::Timer& timer) {
+  inHostTick_ = true;
+  timer.tick();
+  inHostTick_ = false;
+  paintChangedText();
 }
 
 void FormWindow::timerChanged(const forms::Timer& timer) {
@@ -144,10 +193,17 @@ void FormWindow::fail(std::string_view message) {
   QCoreApplication::exit(exitStatus_);
 }
 
+const QImage& FormWindow::skin() {
+  if (background_.isNull())  // let go once the server had it; needed again only for a later colour key
+    background_ =
+        LoadPicture(form_.background()).copy(0, 0, form_.clientSize().width, form_.clientSize().height);
+  return background_;
+}
+
 QImage FormWindow::composedImage() {
-  QImage image = background_.copy();
+  QImage image = skin().copy();
   QPainter painter(&image);
-  QtPainter formPainter(painter, background_, textColour_, fonts_);
+  QtPainter formPainter(painter, skin(), textColour_, fonts_);
   for (const forms::Label* label : labelsOverKey_)
     if (!label->text().empty()) formPainter.drawText(label->box(), label->text(), label->font());
   return image;
@@ -160,13 +216,22 @@ void FormWindow::setColourKey(QRgb key) {
   const bool textInKeyColour = (textColour_.rgb() | 0xFF000000u) == (key | 0xFF000000u);
   labelsOverKey_.clear();
   for (const forms::Label* label : form_.labels())
-    if (textInKeyColour || CoversColour(background_, ToQRect(label->box()), key))
-      labelsOverKey_.push_back(label);
+    if (textInKeyColour || CoversColour(skin(), ToQRect(label->box()), key)) labelsOverKey_.push_back(label);
   applyShape();
 }
 
 void FormWindow::applyShape() {
-  setMask(RegionWithoutColour(composedImage(), *colourKey_));
+  shape_ = RegionWithoutColour(composedImage(), *colourKey_);
+  setMask(shape_);
+}
+
+void FormWindow::applyShape(const forms::Label& label) {
+  if (!output_) return applyShape();
+  // Only the label's box can change: take it from the box as drawn, without the whole picture.
+  const QRect box = ToQRect(label.box()) & QRect(QPoint(), size());
+  const QImage drawn = drawBox(label, 1.0);
+  shape_ = shape_.subtracted(box).united(RegionWithoutColour(drawn, *colourKey_).translated(box.topLeft()));
+  setMask(shape_);
 }
 
 void FormWindow::releasePointerGrab() {
@@ -178,26 +243,101 @@ void FormWindow::startMove() {
   pointerMove_.begin(*this, QCursor::pos());
 }
 
+bool FormWindow::event(QEvent* event) {
+  if (event->type() == QEvent::PlatformSurface &&
+      static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+    surfaceCreated();
+  return QWindow::event(event);
+}
+
+void FormWindow::surfaceCreated() {
+  if (BoxesApart(form_.labels())) output_ = XWindowOutput::ForWindow(*this);
+  if (!output_) {
+    backingStore_ = std::make_unique<QBackingStore>(this);
+    backingStore_->resize(size());
+    return;
+  }
+  const double scale = devicePixelRatio();
+  if (scale == 1.0) {
+    output_->setBackground(skin().convertToFormat(QImage::Format_RGB32));
+  } else {
+    QImage scaled(DeviceRect(QRect(QPoint(), size()), scale).size(), QImage::Format_RGB32);
+    QPainter painter(&scaled);
+    painter.scale(scale, scale);
+    QtPainter(painter, skin(), textColour_, fonts_).drawBackground({0, 0, width(), height()});
+    painter.end();
+    output_->setBackground(scaled);
+  }
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+  QWindow::showEvent(event);
+  if (!output_ || background_.isNull()) return;
+  // The server has the picture: keep only what drawing the boxes needs, and give the rest back.
+  backgroundUnderLabels_.clear();
+  for (const forms::Label* label : form_.labels()) {
+    const QRect area = AroundBox(ToQRect(label->box())) & background_.rect();
+    backgroundUnderLabels_.push_back({area, background_.copy(area)});
+  }
+  background_ = QImage();
+  malloc_trim(0);
+}
+
+QImage FormWindow::drawBox(const forms::Label& label, double scale) {
+  const QRect device = DeviceRect(ToQRect(label.box()), scale);
+  const QRect area = ClientRect(device, scale);
+  const auto piece =
+      std::find_if(backgroundUnderLabels_.begin(), backgroundUnderLabels_.end(),
+                   [&](const Piece& p) { return p.area.contains(area & QRect(QPoint(), size())); });
+  const bool whole = piece == backgroundUnderLabels_.end();
+  QImage image(device.size(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.translate(-device.topLeft());
+  if (scale != 1.0) painter.scale(scale, scale);
+  QtPainter formPainter(painter, whole ? skin() : piece->image, textColour_, fonts_,
+                        whole ? QPoint() : piece->area.topLeft());
+  form_.paint(formPainter, {area.x(), area.y(), area.width(), area.height()});
+  return image;
+}
+
+void FormWindow::putBox(const forms::Label& label) {
+  const double scale = devicePixelRatio();
+  output_->put(boxes_.get(label, scale), DeviceRect(ToQRect(label.box()), scale).topLeft());
+}
+
 void FormWindow::exposeEvent(QExposeEvent*) {
-  if (isExposed()) paint(QRect(QPoint(), size()));
+  if (!isExposed()) return;
+  if (!output_) return paint(QRect(QPoint(), size()));
+  // The server has painted the picture; the texts go over it.
+  for (const forms::Label* label : form_.labels())
+    if (!label->text().empty()) putBox(*label);
 }
 
 void FormWindow::paintChangedText() {
+  paintPosted_ = false;  // so the next change posts a paint again
   // A window not on screen now is painted whole when it is exposed again.
-  if (isExposed() && !changedText_.isEmpty()) paint(changedText_);
-  changedText_ = QRegion();  // so the next change posts a paint again
+  if (isExposed() && !changedText_.empty()) {
+    if (output_) {
+      for (const forms::Label* label : changedText_) putBox(*label);
+    } else {
+      QRegion region;
+      for (const forms::Label* label : changedText_) region += ToQRect(label->box());
+      paint(region);
+    }
+  }
+  changedText_.clear();
 }
 
 void FormWindow::paint(const QRegion& region) {
-  backingStore_.beginPaint(region);
+  backingStore_->beginPaint(region);
   {
-    QPainter painter(backingStore_.paintDevice());
-    QtPainter formPainter(painter, background_, textColour_, fonts_);
+    QPainter painter(backingStore_->paintDevice());
+    QtPainter formPainter(painter, skin(), textColour_, fonts_);
     for (const QRect& rect : region)
       form_.paint(formPainter, {rect.x(), rect.y(), rect.width(), rect.height()});
   }
-  backingStore_.endPaint();
-  backingStore_.flush(region);
+  backingStore_->endPaint();
+  backingStore_->flush(region);
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

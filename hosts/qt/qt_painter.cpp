@@ -11,7 +11,9 @@ QRect ToQRect(const forms::Rect& r) {
 
 void QtPainter::drawBackground(const forms::Rect& area) {
   const QRect rect = ToQRect(area);
-  painter_.drawImage(rect, background_, rect);  // same size: copied unscaled, so sharp at any device scale
+  painter_.drawImage(
+      rect, background_,
+      rect.translated(-backgroundOrigin_));  // same size: copied unscaled, so sharp at any device scale
 }
 
 void QtPainter::drawText(const forms::Rect& box, std::string_view text, const forms::Font& font) {
