@@ -121,6 +121,10 @@ FormWindow::FormWindow(forms::Form& form)
     }));
   }
   changedText_.reserve(form.labels().size());
+  std::vector<QFont> fonts;
+  for (const forms::Label* label : form.labels())
+    if (!label->text().empty()) fonts.push_back(fonts_.get(label->font()));
+  fontWarmUp_ = std::make_unique<FontWarmUp>(std::move(fonts));
   for (const forms::Label* label : form.labels())
     if (!label->cursor().isDefault())
       cursors_.emplace_back(label->cursor().image, LoadCursor(label->cursor().image));
@@ -311,6 +315,10 @@ void FormWindow::exposeEvent(QExposeEvent*) {
   // The server has painted the picture; the texts go over it.
   for (const forms::Label* label : form_.labels())
     if (!label->text().empty()) putBox(*label);
+  if (fontWarmUp_) {  // its work is done: give back its stack and heap
+    fontWarmUp_.reset();
+    malloc_trim(0);
+  }
 }
 
 void FormWindow::paintChangedText() {

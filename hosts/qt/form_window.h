@@ -12,6 +12,7 @@
 #include "forms/form.h"
 #include "forms/host.h"
 #include "hosts/qt/font_cache.h"
+#include "hosts/qt/font_warm_up.h"
 #include "hosts/qt/periodic_timer.h"
 #include "hosts/qt/pointer_move.h"
 #include "hosts/qt/rendered_boxes.h"
@@ -93,6 +94,7 @@ class FormWindow final : public QWindow, public forms::Host {
   FontCache fonts_;
   QColor textColour_;
   RenderedBoxes boxes_;
+  std::unique_ptr<FontWarmUp> fontWarmUp_;
   QRegion shape_;                                       // what the colour key leaves of the window
   std::vector<std::unique_ptr<PeriodicTimer>> timers_;  // one per form timer, in the form's order
   std::vector<std::pair<std::string_view, QCursor>> cursors_;
