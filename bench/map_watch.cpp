@@ -112,11 +112,14 @@ class Watch {
   }
 
   bool mapped() const { return mappedUs_ != 0; }
+  bool found() const { return target_ != 0; }
   std::int64_t mappedUs() const { return mappedUs_; }
   std::int64_t lastShapeUs() const { return lastShapeUs_; }
   std::int64_t lastDamageUs() const { return lastDamageUs_; }
   int lateShapeChanges() const { return lateShapeChanges_; }
   xcb_window_t target() const { return target_; }
+  // A window manager may map its frame after the window itself, which no event on the window tells.
+  void lookAgain(std::int64_t now) { checkViewable(now); }
 
   // Whether the target's bounding region is set, and how many rectangles it has.
   std::pair<bool, int> shape() {
@@ -258,7 +261,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "map_watch: %s ended before its window appeared\n", command[0]);
       return 1;
     }
-    const std::int64_t until = watch.mapped() ? quietUntilUs : std::min(deadlineUs, now + 50'000);
+    if (watch.found() && !watch.mapped()) watch.lookAgain(now);
+    // Found but not viewable yet: look again soon, for the frame's map sends no event to the window.
+    const std::int64_t until = watch.mapped()  ? quietUntilUs
+                               : watch.found() ? std::min(deadlineUs, now + 2'000)
+                                               : std::min(deadlineUs, now + 50'000);
     pollfd x{xfd, POLLIN, 0};
     poll(&x, 1, static_cast<int>((until - now + 999) / 1'000));
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {

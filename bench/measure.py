@@ -626,7 +626,6 @@ TICK_PARTS = [
     ("    sending it: one PutImage (XWindowOutput::put)", r"qt_host::XWindowOutput::put\("),
     ("    painting through Qt's backing store (FormWindow::paint, other visuals only)", r"qt_host::FormWindow::paint\(QRegion"),
     ("  the shape rebuilt (FormWindow::applyShape)", r"qt_host::FormWindow::applyShape\("),
-    ("the event loop pass after it (QCoreApplication::processEvents)", r"QCoreApplication::processEvents\("),
 ]
 
 STARTUP_PARTS = [
