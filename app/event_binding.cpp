@@ -1,8 +1,8 @@
 #include "app/event_binding.h"
 
-#include <stdexcept>
-#include <string>
+#include <string_view>
 
+#include "app/control_table.h"
 #include "app/form1.h"
 #include "timekeeping/elapsed_count.h"
 #include "timekeeping/run_control.h"
@@ -33,9 +33,26 @@ constexpr EventBinding kEventBindings[] = {
     {"Timer", Event::Tick, [](Form1& f, const Args&) { timekeeping::Timer_Timer(f.displays()); }},
 };
 
-[[noreturn]] void NoSuchControl(const EventBinding& row) {
-  throw std::logic_error(std::string("event bound to an unknown control: ") + row.source);
+consteval bool NamesAControl(const EventBinding& row) {
+  switch (row.event) {
+    case Event::Load:
+    case Event::MouseDown:
+      return std::string_view(row.source) == kForm1Spec.title;
+    case Event::Click:
+    case Event::Change:
+      return FindRow(kLabelTable, row.source) != nullptr;
+    case Event::Tick:
+      return FindRow(kTimerTable, row.source) != nullptr;
+  }
+  return false;
 }
+
+consteval bool EveryRowNamesAControl() {
+  for (const EventBinding& row : kEventBindings)
+    if (!NamesAControl(row)) return false;
+  return true;
+}
+static_assert(EveryRowNamesAControl(), "the event binding table names a control the form does not have");
 
 void Bind(Form1& form, const EventBinding& row) {
   const auto run = [&form, handler = row.handler] { handler(form, {}); };
@@ -48,15 +65,12 @@ void Bind(Form1& form, const EventBinding& row) {
       return;
     case Event::Click:
     case Event::Change: {
-      forms::Label* label = form.findLabel(row.source);
-      if (!label) NoSuchControl(row);
-      (row.event == Event::Click ? label->Click : label->Change) = run;
+      forms::Label& label = *form.findLabel(row.source);  // the table's names are checked while compiling
+      (row.event == Event::Click ? label.Click : label.Change) = run;
       return;
     }
     case Event::Tick: {
-      forms::Timer* timer = form.findTimer(row.source);
-      if (!timer) NoSuchControl(row);
-      timer->Tick = run;
+      form.findTimer(row.source)->Tick = run;
       return;
     }
   }

@@ -5,5 +5,5 @@
 int main() {
   app::Form1 form;
   app::BindEvents(form);
-  return forms::Run(form);
+  return forms::RunOnNativeHost(form);
 }

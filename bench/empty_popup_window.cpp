@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forms/geometry.h"
+
 namespace {
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -72,11 +74,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const wchar_t* title = keyed ? L"keyed counting" : counting ? L"counting" : L"empty";
-  HWND window = CreateWindowExW(keyed ? WS_EX_LAYERED : 0, windowClass.lpszClassName, title, WS_POPUP,
-                                (work.left + work.right - kWidth) / 2, (work.top + work.bottom - kHeight) / 2,
+  const forms::Rect placed = forms::CentredIn(
+      {work.left, work.top, work.right - work.left, work.bottom - work.top}, {kWidth, kHeight});
+  HWND window = CreateWindowExW(0, windowClass.lpszClassName, title, WS_POPUP, placed.left, placed.top,
                                 kWidth, kHeight, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
-  if (keyed) SetLayeredWindowAttributes(window, RGB(255, 255, 255), 0, LWA_COLORKEY);  // before it is shown
+  if (keyed) {  // as the stopwatch does it, before it is first shown; made layered at once, Wine 8 never maps
+                // it
+    SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(window, RGB(255, 255, 255), 0, LWA_COLORKEY);
+  }
   ShowWindow(window, show);
   UpdateWindow(window);
 

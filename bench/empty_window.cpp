@@ -3,7 +3,7 @@
 //
 //   empty_window        paints nothing but a fill: the floor for start-up and memory
 //   empty_window tick   also counts on a 20 ms precise QTimer and repaints a 17 × 17 box with the count each
-//                       tick, through QRasterWindow::update as the stopwatch does: what a counting
+//                       tick, through QRasterWindow::update: what a counting
 //                       QRasterWindow costs, whatever it counts
 
 #include <QFont>
@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstring>
+
+#include "forms/geometry.h"
 
 namespace {
 
@@ -68,8 +70,9 @@ int main(int argc, char** argv) {
   window.setMaximumSize(size);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
-    window.setPosition(area.topLeft() +
-                       QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
+    const forms::Rect placed =
+        forms::CentredIn({area.x(), area.y(), area.width(), area.height()}, {size.width(), size.height()});
+    window.setPosition(placed.left, placed.top);
   }
   window.show();
   return QGuiApplication::exec();

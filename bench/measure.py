@@ -1071,11 +1071,8 @@ def measure_win32(bench, wine, args, linux, work):
     bench.syscalls(win)
     bench.results["notes"].append("Instructions per tick are counted for the Qt host only: callgrind does not "
                                   "follow a program into Wine")
-    if args.windows_no_tick_log:
-        bench.results["notes"].append("Win32 tick cadence not measured: the Win32 host has no tick log")
-        return
     win_ticks = Subject("win32_ticks", "Win32 host with tick log", "Form1",
-                        wine.command(windows_bench / "stopwatch/app/stopwatch.exe"), wine.env, shaped=True)
+                        wine.command(windows_bench / "tick_log/stopwatch_tick_log.exe"), wine.env, shaped=True)
     bench.cadence(win_ticks, windows_bench / "tick-log.txt", "timerfd_wine", [linux / "timerfd_ticks"],
                   work / "timerfd-ticks-wine.txt")
 
@@ -1087,7 +1084,6 @@ def main():
     parser.add_argument("--windows-program", help="the shipped Windows program, where it was built")
     parser.add_argument("--windows-bench", help="the bench's Windows build folder, where it was built")
     parser.add_argument("--windows-missing", default="", help="why the Windows rows are not measured")
-    parser.add_argument("--windows-no-tick-log", action="store_true", help="the Win32 host has no tick log")
     parser.add_argument("--out", required=True, help="folder for the results")
     parser.add_argument("--docs", help="docs/benchmarks.md to update with the table and plot")
     parser.add_argument("--startups", type=int, default=11)
@@ -1122,7 +1118,7 @@ def main():
         qt_empty = Subject("qt_empty", "empty Qt window", "empty", [linux / "empty_window"])
         xclock = Subject("xclock", "xclock", "xclock", ["xclock"])
         xclock_seconds = Subject("xclock_seconds", "xclock -update 1", "xclock", ["xclock", "-update", "1"])
-        qt_ticks = Subject("qt_ticks", "Qt host with tick log", "Form1", [linux / "stopwatch/app/stopwatch"],
+        qt_ticks = Subject("qt_ticks", "Qt host with tick log", "Form1", [linux / "tick_log/stopwatch_tick_log"],
                            shaped=True)
 
         if not (args.windows_program and args.windows_bench):

@@ -28,6 +28,7 @@
 
 #include "app/event_binding.h"
 #include "app/form1.h"
+#include "forms/run.h"
 #include "hosts/qt/form_window.h"
 
 // Every heap allocation and free of the process passes here, and is counted while `counting` is set.
@@ -108,19 +109,16 @@ int main(int argc, char** argv) {
   }
   alarm(600);
 
-  // As forms::Run starts the program, up to the event loop.
+  // As the Qt host starts the program, up to the event loop.
   static int qtArgc = 3;
   static char name[] = "stopwatch", platformFlag[] = "-platform", platform[] = "xcb";
   static char* qtArgv[] = {name, platformFlag, platform, nullptr};
-  qputenv("QT_XCB_NO_MITSHM", "1");  // as forms::Run sets it
+  qputenv("QT_XCB_NO_MITSHM", "1");  // as the Qt host sets it
   QGuiApplication application(qtArgc, qtArgv);
   app::Form1 form;
   app::BindEvents(form);
   qt_host::FormWindow window(form);
-  form.attach(&window);
-  window.create();
-  form.load();
-  window.show();
+  forms::Open(form, window);
   while (!window.isExposed()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QCoreApplication::processEvents();
 

@@ -60,6 +60,10 @@ void Form::mouseReleased(MouseButton button, Point position) {
   if (label->box().contains(position) && label->Click) dispatch(label->Click);
 }
 
+void Form::mousePressCancelled() {
+  pressedLabel_ = nullptr;
+}
+
 Cursor Form::cursorAt(Point position) const {
   const Label* label = labelAt(position);
   return label ? label->cursor() : Cursor{};

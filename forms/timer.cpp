@@ -1,8 +1,18 @@
 #include "forms/timer.h"
 
 #include "forms/form.h"
+#include "forms/timer_probe.h"
 
 namespace forms {
+namespace {
+
+TimerProbe* installedProbe = nullptr;
+
+}  // namespace
+
+void InstallTimerProbe(TimerProbe* probe) {
+  installedProbe = probe;
+}
 
 Timer::Timer(Form& owner, const TimerSpec& spec)
     : owner_(owner), name_(spec.name), intervalMs_(spec.intervalMs) {
@@ -12,10 +22,13 @@ Timer::Timer(Form& owner, const TimerSpec& spec)
 void Timer::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
+  if (enabled && installedProbe) installedProbe->started();
   owner_.timerChanged(*this);
+  if (!enabled && installedProbe) installedProbe->stopped();
 }
 
 void Timer::tick() {
+  if (installedProbe) installedProbe->delivered();
   if (enabled_ && Tick) owner_.dispatch(Tick);
 }
 

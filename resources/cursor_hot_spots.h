@@ -22,4 +22,12 @@ inline constexpr std::array<CursorHotSpot, 3> kCursorHotSpots{{
     {"startstop", 15, 27},
 }};
 
+// The hot spot of the named cursor, or the top-left pixel for a name
+// that has none.
+constexpr CursorHotSpot HotSpotOf(std::string_view name) {
+    for (const CursorHotSpot& spot : kCursorHotSpots)
+        if (spot.name == name) return spot;
+    return {name, 0, 0};
+}
+
 }  // namespace cursor_hot_spots

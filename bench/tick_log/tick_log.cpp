@@ -1,10 +1,14 @@
-#include "bench/tick_log/tick_log.h"
+// A timer probe installed before main runs: it notes on the steady clock when each timer starts and when
+// each tick is delivered, in memory, and writes every note so far to STOPWATCH_TICK_LOG_FILE (fixed when the
+// program is built) whenever a timer stops and when the program exits normally; a Windows program may end
+// through ExitProcess, which runs no destructor.
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 
-namespace tick_log {
+#include "forms/timer_probe.h"
+
 namespace {
 
 struct Note {
@@ -16,13 +20,18 @@ struct Note {
 // pages that no note has reached yet cost no memory, and a note costs no allocation.
 constexpr std::size_t kCapacity = 1 << 16;
 
-class Notes {
+class TickLog final : public forms::TimerProbe {
  public:
-  constexpr Notes() = default;
-  Notes(const Notes&) = delete;
-  Notes& operator=(const Notes&) = delete;
-  ~Notes() { write(); }
+  constexpr TickLog() = default;
+  TickLog(const TickLog&) = delete;
+  TickLog& operator=(const TickLog&) = delete;
+  ~TickLog() override { write(); }
 
+  void started() override { add('S'); }
+  void delivered() override { add('T'); }
+  void stopped() override { write(); }
+
+ private:
   void add(char kind) {
     if (count_ == kCapacity) return;
     const auto now = std::chrono::steady_clock::now().time_since_epoch();  // CLOCK_MONOTONIC, or the
@@ -37,23 +46,12 @@ class Notes {
     std::fclose(file);
   }
 
- private:
   Note notes_[kCapacity]{};
   std::size_t count_ = 0;
 };
 
-constinit Notes notes;
+constinit TickLog tickLog;
+
+const bool installed = (forms::InstallTimerProbe(&tickLog), true);
 
 }  // namespace
-
-void TimerStarted() {
-  notes.add('S');
-}
-void TickDelivered() {
-  notes.add('T');
-}
-void TimerStopped() {
-  notes.write();
-}
-
-}  // namespace tick_log

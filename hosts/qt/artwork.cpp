@@ -1,41 +1,52 @@
-#include "hosts/qt/artwork.h"
+#include "artwork.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPixmap>
+#include <utility>
+#include <vector>
 
-#include "hosts/qt/dib_decoder.h"
-#include "resources/cursor_hot_spots.h"
+#include "cursor_hot_spots.h"
+#include "skin_bitmap.h"
 
 namespace qt_host {
 namespace {
 
-QByteArray ReadResource(std::string_view name, const char* extension) {
-  QFile file(QStringLiteral(":/") + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
-             QLatin1String(extension));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+QString ResourcePath(std::string_view name, const char* extension) {
+  return QStringLiteral(":/") + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
+         QLatin1String(extension);
+}
+
+// Every image of an .ico file, with its mask, in the file's order, through Qt's ICO reader.
+std::vector<QImage> ReadIconImages(std::string_view name) {
+  QImageReader reader(ResourcePath(name, ".ico"), "ico");
+  std::vector<QImage> images;
+  for (int i = 0; i < reader.imageCount(); ++i)
+    if (reader.jumpToImage(i))
+      if (QImage image = reader.read(); !image.isNull()) images.push_back(std::move(image));
+  return images;
 }
 
 }  // namespace
 
 QImage LoadPicture(std::string_view name) {
-  return DecodeBitmapFile(ReadResource(name, ".bmp"));
+  QFile file(ResourcePath(name, ".bmp"));
+  return file.open(QIODevice::ReadOnly) ? DecodeSkinBitmap(file.readAll()) : QImage();
 }
 
 QIcon LoadIcon(std::string_view name) {
-  const QByteArray file = ReadResource(name, ".ico");
+  // The file holds each size at rising colour depths; a later image of a size replaces an earlier one.
   QIcon icon;
-  for (int size : {16, 32, 48})
-    if (QImage image = DecodeIconImage(file, size); !image.isNull())
-      icon.addPixmap(QPixmap::fromImage(image));
+  for (const QImage& image : ReadIconImages(name)) icon.addPixmap(QPixmap::fromImage(image));
   return icon;
 }
 
 QCursor LoadCursor(std::string_view name) {
   constexpr int kCursorSize = 32;  // the hot spots are given for this size
-  const QPixmap image = QPixmap::fromImage(DecodeIconImage(ReadResource(name, ".ico"), kCursorSize));
-  for (const auto& spot : cursor_hot_spots::kCursorHotSpots)
-    if (name == spot.name) return QCursor(image, spot.x, spot.y);
-  return QCursor(image);
+  const auto spot = cursor_hot_spots::HotSpotOf(name);
+  for (const QImage& image : ReadIconImages(name))
+    if (image.width() == kCursorSize) return QCursor(QPixmap::fromImage(image), spot.x, spot.y);
+  return QCursor();
 }
 
 }  // namespace qt_host

@@ -1,4 +1,4 @@
-#include "hosts/qt/colour_key.h"
+#include "colour_key.h"
 
 #include <QBitmap>
 

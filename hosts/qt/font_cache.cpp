@@ -1,4 +1,4 @@
-#include "hosts/qt/font_cache.h"
+#include "font_cache.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "hosts/qt/font_warm_up.h"
+#include "font_warm_up.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

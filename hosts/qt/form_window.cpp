@@ -1,4 +1,4 @@
-#include "hosts/qt/form_window.h"
+#include "form_window.h"
 
 #include <QCoreApplication>
 #include <QExposeEvent>
@@ -14,13 +14,14 @@
 
 #include <malloc.h>
 
-#include "bench/tick_log/tick_log.h"
+#include "artwork.h"
+#include "colour_key.h"
 #include "forms/label.h"
+#include "forms/text_colour.h"
 #include "forms/timer.h"
-#include "hosts/qt/artwork.h"
-#include "hosts/qt/colour_key.h"
-#include "hosts/qt/qt_painter.h"
-#include "hosts/qt/window_manager_move.h"
+#include "qt_geometry.h"
+#include "qt_painter.h"
+#include "window_manager_move.h"
 
 namespace qt_host {
 namespace {
@@ -50,10 +51,6 @@ int ToShift(Qt::KeyboardModifiers modifiers) {
 forms::Point ToPoint(const QMouseEvent& event) {
   const QPoint p = event.position().toPoint();
   return {p.x(), p.y()};
-}
-
-QRect ToQRect(const forms::Rect& r) {
-  return {r.left, r.top, r.width, r.height};
 }
 
 // The device pixels that a box covers at a device scale, whole or in part.
@@ -108,17 +105,11 @@ FormWindow::FormWindow(forms::Form& form)
   resize(size);
   setMinimumSize(size);
   setMaximumSize(size);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    setPosition(area.topLeft() +
-                QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
-  }
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    setPosition(ToQRect(forms::CentredIn(ToRect(screen->availableGeometry()), form.clientSize())).topLeft());
 
   for (forms::Timer* timer : form.timers()) {
-    timers_.push_back(std::make_unique<PeriodicTimer>([this, timer] {
-      tick_log::TickDelivered();
-      deliverTick(*timer);
-    }));
+    timers_.push_back(std::make_unique<PeriodicTimer>([this, timer] { deliverTick(*timer); }));
   }
   changedText_.reserve(form.labels().size());
   std::vector<QFont> fonts;
@@ -143,6 +134,15 @@ FormWindow* FormWindow::fromHandle(forms::NativeHandle handle) {
 
 const std::vector<FormWindow*>& FormWindow::liveWindows() {
   return LiveWindows();
+}
+
+bool FormWindow::createWindow() {
+  create();
+  return handle() != nullptr;
+}
+
+int FormWindow::runEventLoop() {
+  return QGuiApplication::exec();
 }
 
 forms::NativeHandle FormWindow::nativeHandle() const {
@@ -174,13 +174,10 @@ void FormWindow::timerChanged(const forms::Timer& timer) {
   const auto index =
       static_cast<std::size_t>(std::find(timers.begin(), timers.end(), &timer) - timers.begin());
   if (index >= timers_.size()) return;
-  if (timer.enabled()) {
-    tick_log::TimerStarted();
+  if (timer.enabled())
     timers_[index]->start(timer.interval());  // a fresh interval from now
-  } else {
+  else
     timers_[index]->stop();
-    tick_log::TimerStopped();
-  }
 }
 
 void FormWindow::end() {
@@ -215,12 +212,15 @@ QImage FormWindow::composedImage() {
 
 void FormWindow::setColourKey(QRgb key) {
   colourKey_ = key;
-  // Text can change which pixels have the key colour only where it covers key pixels, or where it is drawn
-  // in the key colour itself. Leaving out the other labels keeps the font machinery off the start-up path.
-  const bool textInKeyColour = (textColour_.rgb() | 0xFF000000u) == (key | 0xFF000000u);
+  // Text in the key colour itself (white button text of a high-contrast palette) would be cut out with it.
+  const QRgb buttonText = QGuiApplication::palette().color(QPalette::ButtonText).rgb();
+  textColour_ = QColor::fromRgb(forms::TextColourClearOfKey(buttonText, key) | 0xFF000000u);
+  boxes_.clear();  // drawn in the colour before
+  // So text can change which pixels have the key colour only where it covers key pixels. Leaving out the
+  // other labels keeps the font machinery off the start-up path.
   labelsOverKey_.clear();
   for (const forms::Label* label : form_.labels())
-    if (textInKeyColour || CoversColour(skin(), ToQRect(label->box()), key)) labelsOverKey_.push_back(label);
+    if (CoversColour(skin(), ToQRect(label->box()), key)) labelsOverKey_.push_back(label);
   applyShape();
 }
 
@@ -310,7 +310,9 @@ void FormWindow::putBox(const forms::Label& label) {
 }
 
 void FormWindow::exposeEvent(QExposeEvent*) {
-  if (!isExposed()) return;
+  if (!isExposed())  // the X server ends a pointer grab whose window goes off screen: a release after it is
+                     // no click
+    return form_.mousePressCancelled();
   if (!output_) return paint(QRect(QPoint(), size()));
   // The server has painted the picture; the texts go over it.
   for (const forms::Label* label : form_.labels())

@@ -9,14 +9,14 @@
 #include <optional>
 #include <vector>
 
+#include "font_cache.h"
+#include "font_warm_up.h"
 #include "forms/form.h"
 #include "forms/host.h"
-#include "hosts/qt/font_cache.h"
-#include "hosts/qt/font_warm_up.h"
-#include "hosts/qt/periodic_timer.h"
-#include "hosts/qt/pointer_move.h"
-#include "hosts/qt/rendered_boxes.h"
-#include "hosts/qt/x_window_output.h"
+#include "periodic_timer.h"
+#include "pointer_move.h"
+#include "rendered_boxes.h"
+#include "x_window_output.h"
 
 namespace qt_host {
 
@@ -45,7 +45,10 @@ class FormWindow final : public QWindow, public forms::Host {
   void deliverTick(forms::Timer& timer);
   void fail(std::string_view message) override;
   forms::NativeHandle nativeHandle() const override;
-  int exitStatus() const { return exitStatus_; }
+  bool createWindow() override;
+  void showWindow() override { show(); }
+  int runEventLoop() override;
+  int exitStatus() const override { return exitStatus_; }
   QColor textColour() const { return textColour_; }
 
   // The window state behind the user32 layer.

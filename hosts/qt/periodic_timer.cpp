@@ -1,4 +1,4 @@
-#include "hosts/qt/periodic_timer.h"
+#include "periodic_timer.h"
 
 #include <sys/timerfd.h>
 #include <unistd.h>

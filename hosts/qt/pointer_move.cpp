@@ -1,4 +1,4 @@
-#include "hosts/qt/pointer_move.h"
+#include "pointer_move.h"
 
 #include <QWindow>
 

@@ -1,13 +1,8 @@
-#include "hosts/qt/qt_painter.h"
+#include "qt_painter.h"
+
+#include "qt_geometry.h"
 
 namespace qt_host {
-namespace {
-
-QRect ToQRect(const forms::Rect& r) {
-  return {r.left, r.top, r.width, r.height};
-}
-
-}  // namespace
 
 void QtPainter::drawBackground(const forms::Rect& area) {
   const QRect rect = ToQRect(area);

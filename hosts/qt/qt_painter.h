@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "font_cache.h"
 #include "forms/painter.h"
-#include "hosts/qt/font_cache.h"
 
 namespace qt_host {
 

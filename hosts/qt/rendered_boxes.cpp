@@ -1,4 +1,4 @@
-#include "hosts/qt/rendered_boxes.h"
+#include "rendered_boxes.h"
 
 #include <algorithm>
 

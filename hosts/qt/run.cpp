@@ -5,8 +5,9 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "form_window.h"
 #include "forms/form.h"
-#include "hosts/qt/form_window.h"
+#include "product.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ bool DisplayReachable() {
 
 namespace forms {
 
-int Run(Form& form) {
+int RunOnNativeHost(Form& form) {
   if (!DisplayReachable()) {
     std::fprintf(stderr, "stopwatch: cannot open the X display\n");
     return 1;
@@ -36,14 +37,13 @@ int Run(Form& form) {
   static char name[] = "stopwatch", platformFlag[] = "-platform", platform[] = "xcb";
   static char* argv[] = {name, platformFlag, platform, nullptr};
   QGuiApplication application(argc, argv);
+  // The window's WM class and the desktop file name are the menu entry's id, so the taskbar matches the
+  // window to its entry and shows the entry's name and icon.
+  QGuiApplication::setApplicationName(QStringLiteral(STOPWATCH_APP_ID));
+  QGuiApplication::setDesktopFileName(QStringLiteral(STOPWATCH_APP_ID));
 
   qt_host::FormWindow window(form);
-  form.attach(&window);
-  window.create();  // the load hook needs the native window, before it is first shown
-  form.load();
-  if (form.ended()) return window.exitStatus();
-  window.show();
-  return QGuiApplication::exec();
+  return Run(form, window);
 }
 
 }  // namespace forms

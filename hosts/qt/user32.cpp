@@ -1,10 +1,10 @@
 // The user32 window functions the form calls, built on the Qt window that shows it.
 
-#include "app/user32.h"
+#include "user32/user32.h"
 
 #include <QColor>
 
-#include "hosts/qt/form_window.h"
+#include "form_window.h"
 
 namespace {
 

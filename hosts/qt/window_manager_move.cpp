@@ -1,4 +1,4 @@
-#include "hosts/qt/window_manager_move.h"
+#include "window_manager_move.h"
 
 #include <xcb/xcb.h>
 

@@ -1,4 +1,4 @@
-#include "hosts/qt/x_window_output.h"
+#include "x_window_output.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>

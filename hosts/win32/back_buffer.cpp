@@ -1,4 +1,4 @@
-#include "hosts/win32/back_buffer.h"
+#include "back_buffer.h"
 
 namespace win32_host {
 namespace {

@@ -1,18 +1,17 @@
-#include "hosts/win32/cursor_set.h"
+#include "cursor_set.h"
 
 #include "forms/label.h"
-#include "hosts/win32/resource_names.h"
-#include "resources/cursor_hot_spots.h"
+#include "resource_names.h"
+#include "cursor_hot_spots.h"
 
 namespace win32_host {
 namespace {
 
 constexpr int kCursorSize = 32;  // the size the hot spots are given for
 
-POINT HotSpotOf(std::string_view name) {
-  for (const auto& spot : cursor_hot_spots::kCursorHotSpots)
-    if (spot.name == name) return {spot.x, spot.y};
-  return {0, 0};
+POINT HotSpot(std::string_view name) {
+  const auto spot = cursor_hot_spots::HotSpotOf(name);
+  return {spot.x, spot.y};
 }
 
 // An icon turned into a cursor: same pictures, plus the point that clicks.
@@ -45,7 +44,7 @@ void CursorSet::build(HINSTANCE instance, const forms::Form& form) {
     const forms::Cursor& cursor = label->cursor();
     if (cursor.isDefault() || has(cursor.image)) continue;
     const int id = IconResourceId(cursor.image);
-    if (HCURSOR built = id ? CursorFromIcon(instance, id, HotSpotOf(cursor.image)) : nullptr)
+    if (HCURSOR built = id ? CursorFromIcon(instance, id, HotSpot(cursor.image)) : nullptr)
       cursors_.emplace_back(cursor.image, built);
   }
 }

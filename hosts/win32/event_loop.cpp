@@ -1,4 +1,4 @@
-#include "hosts/win32/event_loop.h"
+#include "event_loop.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "hosts/win32/tick_timers.h"
+#include "tick_timers.h"
 
 namespace win32_host {
 

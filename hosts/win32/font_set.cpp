@@ -1,4 +1,4 @@
-#include "hosts/win32/font_set.h"
+#include "font_set.h"
 
 namespace win32_host {
 namespace {

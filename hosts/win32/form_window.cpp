@@ -1,13 +1,14 @@
-#include "hosts/win32/form_window.h"
+#include "form_window.h"
 
 #include <windowsx.h>
 
 #include <string>
 
 #include "forms/label.h"
-#include "hosts/win32/back_buffer.h"
-#include "hosts/win32/gdi_painter.h"
-#include "hosts/win32/resource_names.h"
+#include "forms/text_colour.h"
+#include "back_buffer.h"
+#include "gdi_painter.h"
+#include "resource_names.h"
 
 namespace win32_host {
 namespace {
@@ -38,11 +39,10 @@ RECT CentredFrame(forms::Size client) {
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoA(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  const int left = work.left + (work.right - work.left - width) / 2;
-  const int top = work.top + (work.bottom - work.top - height) / 2;
-  return {left, top, left + width, top + height};
+  const forms::Rect placed =
+      forms::CentredIn({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                       {frame.right - frame.left, frame.bottom - frame.top});
+  return {placed.left, placed.top, placed.right(), placed.bottom()};
 }
 
 int ShiftOf(WPARAM keys) {
@@ -60,10 +60,29 @@ HICON LoadIconSized(HINSTANCE instance, int id, int widthMetric, int heightMetri
                                        LR_SHARED));
 }
 
+forms::Rgb ToRgb(COLORREF colour) {
+  return forms::Rgb{GetRValue(colour)} << 16 | forms::Rgb{GetGValue(colour)} << 8 | GetBValue(colour);
+}
+
+COLORREF ToColorRef(forms::Rgb colour) {
+  return RGB(colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
+}
+
+// The system's button-text colour, kept off the window's colour key so the text is never cut out with it.
+COLORREF TextColour(HWND window) {
+  const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+  COLORREF key = 0;
+  DWORD flags = 0;
+  if (!(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED) ||
+      !GetLayeredWindowAttributes(window, &key, nullptr, &flags) || !(flags & LWA_COLORKEY))
+    return text;
+  return ToColorRef(forms::TextColourClearOfKey(ToRgb(text), ToRgb(key)));
+}
+
 }  // namespace
 
-FormWindow::FormWindow(forms::Form& form, HINSTANCE instance)
-    : form_(form), instance_(instance), ticks_(form.timers()) {}
+FormWindow::FormWindow(forms::Form& form, HINSTANCE instance, WNDPROC systemProcedure)
+    : form_(form), instance_(instance), system_(systemProcedure), ticks_(form.timers()) {}
 
 FormWindow::~FormWindow() {
   ticks_.stopAll();
@@ -72,15 +91,7 @@ FormWindow::~FormWindow() {
   DestroyWindow(window_);
 }
 
-bool FormWindow::open() {
-  form_.attach(this);
-  if (!create()) return false;
-  form_.load();  // on the hidden window, so the colour key is in place before the window first shows
-  show();
-  return true;
-}
-
-bool FormWindow::create() {
+bool FormWindow::createWindow() {
   if (!RegisterWindowClass(instance_, &FormWindow::WindowProcedure)) return false;
   if (!skin_.load(instance_, BitmapResourceId(form_.background()))) return false;
   cursors_.build(instance_, form_);
@@ -94,7 +105,7 @@ bool FormWindow::create() {
   return true;
 }
 
-void FormWindow::show() {
+void FormWindow::showWindow() {
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
 }
@@ -119,14 +130,15 @@ void FormWindow::timerChanged(const forms::Timer& timer) {
 }
 
 void FormWindow::end() {
-  ExitProcess(0);
+  ExitProcess(exitStatus_);
 }
 
 void FormWindow::fail(std::string_view message) {
   ticks_.stopAll();
   const std::string text = "Run-time error:\n\n" + std::string(message);
   MessageBoxA(window_, text.c_str(), "Run-time error", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-  ExitProcess(1);
+  exitStatus_ = 1;
+  ExitProcess(exitStatus_);
 }
 
 LRESULT CALLBACK FormWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -180,18 +192,46 @@ LRESULT FormWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (!ticks_.windowTimer(wParam)) break;
       return 0;
+    case WM_NCLBUTTONDOWN:
+      if (wParam != HTCAPTION) break;
+      return captionPress(wParam, lParam);
     case WM_ENTERSIZEMOVE:
       ticks_.enterModalLoop();
       break;
     case WM_EXITSIZEMOVE:
       ticks_.leaveModalLoop();
       break;
+    case WM_CAPTURECHANGED:
+      // lParam is the window that takes the capture: a press of ours that loses it to another clicks nothing.
+      if (reinterpret_cast<HWND>(lParam) != window_) form_.mousePressCancelled();
+      break;
+    case WM_CANCELMODE:  // the system's default releases the capture as well
+      form_.mousePressCancelled();
+      break;
     case WM_DESTROY:
       ticks_.stopAll();
       if (!destroying_) PostQuitMessage(0);  // closed by the system (Alt+F4): the program ends
       return 0;
   }
-  return DefWindowProcA(window_, message, wParam, lParam);
+  return system_(window_, message, wParam, lParam);
+}
+
+LRESULT FormWindow::captionPress(WPARAM hitTest, LPARAM position) {
+  // The system's move runs inside this call. Before its move loop starts (WM_ENTERSIZEMOVE), Windows first
+  // waits for the pointer to move, up to about half a second, and a press held still gets no ticks there
+  // from our own loop: the poll runs from the press itself. That wait also takes nothing but mouse input, so
+  // a mouse move at the pointer's own position, queued now, lets the move loop start at once.
+  ticks_.enterModalLoop();
+  POINT pointer;
+  if (GetCursorPos(&pointer) && ScreenToClient(window_, &pointer)) {
+    const WPARAM buttons = (GetKeyState(VK_LBUTTON) < 0 ? MK_LBUTTON : 0) |
+                           (GetKeyState(VK_RBUTTON) < 0 ? MK_RBUTTON : 0) |
+                           (GetKeyState(VK_MBUTTON) < 0 ? MK_MBUTTON : 0);
+    PostMessageA(window_, WM_MOUSEMOVE, buttons, MAKELPARAM(pointer.x, pointer.y));
+  }
+  const LRESULT result = system_(window_, WM_NCLBUTTONDOWN, hitTest, position);
+  ticks_.leaveModalLoop();
+  return result;
 }
 
 void FormWindow::paint() {
@@ -200,7 +240,7 @@ void FormWindow::paint() {
   const RECT& r = ps.rcPaint;
   if (r.right > r.left && r.bottom > r.top) {
     BackBuffer buffer(screen, r);
-    GdiPainter painter(buffer.dc() ? buffer.dc() : screen, skin_.dc(), fonts_, GetSysColor(COLOR_BTNTEXT));
+    GdiPainter painter(buffer.dc() ? buffer.dc() : screen, skin_.dc(), fonts_, TextColour(window_));
     form_.paint(painter, {r.left, r.top, r.right - r.left, r.bottom - r.top});
     buffer.present();
   }
@@ -214,8 +254,9 @@ void FormWindow::press(forms::MouseButton button, WPARAM keys, LPARAM position, 
 }
 
 void FormWindow::release(forms::MouseButton button, WPARAM keys, LPARAM position) {
-  if (!(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == window_) ReleaseCapture();
+  // The click first: giving up the capture cancels a press still pending.
   form_.mouseReleased(button, PointOf(position));
+  if (!(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == window_) ReleaseCapture();
 }
 
 void FormWindow::showCursorAtPointer() {

@@ -4,36 +4,34 @@
 
 #include "forms/form.h"
 #include "forms/host.h"
-#include "hosts/win32/cursor_set.h"
-#include "hosts/win32/event_loop.h"
-#include "hosts/win32/font_set.h"
-#include "hosts/win32/skin_bitmap.h"
-#include "hosts/win32/tick_timers.h"
+#include "cursor_set.h"
+#include "event_loop.h"
+#include "font_set.h"
+#include "skin_bitmap.h"
+#include "tick_timers.h"
 
 namespace win32_host {
 
 // A captionless top-level window that shows a form: paints its background and labels, feeds it the mouse,
-// shows its hot spots' cursors and runs its timers.
+// shows its hot spots' cursors and runs its timers. What it leaves to the system goes to `systemProcedure`
+// (DefWindowProc; a test may stand in for the system's own modal loops).
 class FormWindow final : public forms::Host {
  public:
-  FormWindow(forms::Form& form, HINSTANCE instance);
+  FormWindow(forms::Form& form, HINSTANCE instance, WNDPROC systemProcedure = &DefWindowProcA);
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
   ~FormWindow() override;
 
-  // Everything forms::Run does before its event loop: attaches this host to the form, creates the window,
-  // runs the form's load hook on it and shows it. False if the window could not be created.
-  bool open();
-  // Creates the window hidden: centred on the screen, exactly the form's client size, with its icons.
-  bool create();
-  void show();
   HWND handle() const { return window_; }
-
-  // One round of the event loop (see EventLoop::processEvents), and the whole loop.
+  // One round of the event loop (see EventLoop::processEvents).
   bool processEvents(DWORD timeoutMs) { return loop_.processEvents(timeoutMs); }
-  int exec() { return loop_.run(); }
 
   // forms::Host
+  // Creates the window hidden: centred on the screen, exactly the form's client size, with its icons.
+  bool createWindow() override;
+  void showWindow() override;
+  int runEventLoop() override { return loop_.run(); }
+  int exitStatus() const override { return exitStatus_; }
   void textChanged(const forms::Label& label) override;
   void timerChanged(const forms::Timer& timer) override;
   void end() override;
@@ -46,13 +44,16 @@ class FormWindow final : public forms::Host {
   void paint();
   void press(forms::MouseButton button, WPARAM keys, LPARAM position, bool secondOfDoubleClick);
   void release(forms::MouseButton button, WPARAM keys, LPARAM position);
+  LRESULT captionPress(WPARAM hitTest, LPARAM position);
   void showCursorAtPointer();
   void setIcons();
 
   forms::Form& form_;
   HINSTANCE instance_;
+  WNDPROC system_;
   HWND window_ = nullptr;
-  bool destroying_ = false;  // destroyed by its owner, not closed by the user: the program goes on
+  bool destroying_ = false;
+  int exitStatus_ = 0;  // destroyed by its owner, not closed by the user: the program goes on
   SkinBitmap skin_;
   FontSet fonts_;
   CursorSet cursors_;

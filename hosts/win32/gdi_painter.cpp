@@ -1,4 +1,4 @@
-#include "hosts/win32/gdi_painter.h"
+#include "gdi_painter.h"
 
 namespace win32_host {
 

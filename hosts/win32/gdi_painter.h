@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "forms/painter.h"
-#include "hosts/win32/font_set.h"
+#include "font_set.h"
 
 namespace win32_host {
 

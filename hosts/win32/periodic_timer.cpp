@@ -1,4 +1,4 @@
-#include "hosts/win32/periodic_timer.h"
+#include "periodic_timer.h"
 
 namespace win32_host {
 namespace {

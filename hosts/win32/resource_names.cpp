@@ -1,6 +1,6 @@
-#include "hosts/win32/resource_names.h"
+#include "resource_names.h"
 
-#include "resources/windows/resource_ids.h"
+#include "windows/resource_ids.h"
 
 namespace win32_host {
 namespace {

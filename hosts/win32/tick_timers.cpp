@@ -1,6 +1,4 @@
-#include "hosts/win32/tick_timers.h"
-
-#include "bench/tick_log/tick_log.h"
+#include "tick_timers.h"
 
 namespace win32_host {
 namespace {
@@ -49,7 +47,6 @@ void TickTimers::stopAll() {
 void TickTimers::start(std::size_t index) {
   Slot& slot = slots_[index];
   slot.running = true;
-  tick_log::TimerStarted();
   if (slot.waitable && slot.waitable->start(slot.timer->interval())) return;
   slot.waitable.reset();  // a timer the system would not start is no use later either
   if (window_) SetTimer(window_, WindowTimerId(index), static_cast<UINT>(slot.timer->interval()), nullptr);
@@ -59,7 +56,6 @@ void TickTimers::stop(std::size_t index) {
   Slot& slot = slots_[index];
   if (!slot.running) return;
   slot.running = false;
-  tick_log::TimerStopped();
   if (slot.waitable)
     slot.waitable->stop();
   else if (window_)
@@ -68,19 +64,16 @@ void TickTimers::stop(std::size_t index) {
 
 void TickTimers::expired(HANDLE handle) {
   for (Slot& slot : slots_)
-    if (slot.running && slot.waitable && slot.waitable->handle() == handle) {
-      tick_log::TickDelivered();
-      return slot.timer->tick();
-    }
+    if (slot.running && slot.waitable && slot.waitable->handle() == handle) return slot.timer->tick();
 }
 
 void TickTimers::enterModalLoop() {
-  inModalLoop_ = true;
+  ++modalLoops_;
   update();
 }
 
 void TickTimers::leaveModalLoop() {
-  inModalLoop_ = false;
+  if (modalLoops_ > 0) --modalLoops_;
   update();
 }
 
@@ -91,10 +84,7 @@ bool TickTimers::windowTimer(UINT_PTR id) {
   }
   if (id == 0 || id > slots_.size()) return false;
   Slot& slot = slots_[id - 1];
-  if (slot.running && !slot.waitable) {
-    tick_log::TickDelivered();
-    slot.timer->tick();
-  }
+  if (slot.running && !slot.waitable) slot.timer->tick();
   return true;
 }
 
@@ -102,10 +92,8 @@ void TickTimers::pollExpiries() {
   // By index, and checking `running` each time: a tick may start or stop any timer.
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
-    if (slot.running && slot.waitable && WaitForSingleObject(slot.waitable->handle(), 0) == WAIT_OBJECT_0) {
-      tick_log::TickDelivered();
+    if (slot.running && slot.waitable && WaitForSingleObject(slot.waitable->handle(), 0) == WAIT_OBJECT_0)
       slot.timer->tick();
-    }
   }
 }
 
@@ -116,7 +104,7 @@ void TickTimers::update() {
 
   // The poll's window timer is rounded up to the clock tick too, but it only samples: each waitable timer
   // still expires on its own schedule, and a poll sees at most one expiry of a timer slower than the poll.
-  const bool poll = inModalLoop_ && window_ && !waitHandles_.empty();
+  const bool poll = modalLoops_ > 0 && window_ && !waitHandles_.empty();
   if (poll && !polling_) SetTimer(window_, kPollTimerId, USER_TIMER_MINIMUM, nullptr);
   if (!poll && polling_) KillTimer(window_, kPollTimerId);
   polling_ = poll;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "forms/timer.h"
-#include "hosts/win32/periodic_timer.h"
+#include "periodic_timer.h"
 
 namespace win32_host {
 
@@ -33,7 +33,8 @@ class TickTimers {
   // The event loop saw `handle` signalled.
   void expired(HANDLE handle);
 
-  // WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE: the system's modal move loop starts and ends.
+  // A modal loop of the system's starts and ends: a caption press, whose move loop (WM_ENTERSIZEMOVE to
+  // WM_EXITSIZEMOVE) runs inside it, or a move or size loop on its own. They may nest.
   void enterModalLoop();
   void leaveModalLoop();
   // WM_TIMER: true if `id` was one of ours.
@@ -54,7 +55,7 @@ class TickTimers {
   std::vector<Slot> slots_;
   std::vector<HANDLE> waitHandles_;
   HWND window_ = nullptr;
-  bool inModalLoop_ = false;
+  int modalLoops_ = 0;  // how many are running
   bool polling_ = false;
 };
 

@@ -33,6 +33,14 @@ QString hotSpotHeaderText(const std::vector<NamedHotSpot>& hotSpots) {
   text += QStringLiteral(
       "}};\n"
       "\n"
+      "// The hot spot of the named cursor, or the top-left pixel for a name\n"
+      "// that has none.\n"
+      "constexpr CursorHotSpot HotSpotOf(std::string_view name) {\n"
+      "    for (const CursorHotSpot& spot : kCursorHotSpots)\n"
+      "        if (spot.name == name) return spot;\n"
+      "    return {name, 0, 0};\n"
+      "}\n"
+      "\n"
       "}  // namespace cursor_hot_spots\n");
   return text;
 }

@@ -8,10 +8,7 @@
 
 namespace artwork {
 
-QImage paintAppIcon(int size) {
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
+void drawAppIcon(QPainter& painter, int size) {
   painter.setRenderHint(QPainter::Antialiasing);
 
   const double half = size / 2.0;
@@ -61,7 +58,13 @@ QImage paintAppIcon(int size) {
   painter.drawEllipse(upper, dot, dot);
   painter.setBrush(QColor(0xfa, 0xf6, 0xee));
   painter.drawEllipse(lower, dot, dot);
+}
 
+QImage paintAppIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  drawAppIcon(painter, size);
   painter.end();
   return image.convertToFormat(QImage::Format_ARGB32);
 }

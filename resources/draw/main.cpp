@@ -5,6 +5,7 @@
 
 #include "bmp555_writer.h"
 #include "cursor_designs.h"
+#include "desktop_icons.h"
 #include "hot_spot_header.h"
 #include "ico_writer.h"
 #include "icon_conversion.h"
@@ -129,8 +130,8 @@ int main(int argc, char* argv[]) {
     written = writeBytes(output / file, encodeIco(cursors[i]));
   }
   written = written && writeText(output / "cursor_hot_spots.h", hotSpotHeaderText(hotSpots));
-  // The desktop menu's icon, where icon themes take PNG rather than ICO.
-  written = written && writePng(output / "stopwatch.png", paintAppIcon(kAppIconSizes[0]));
+  // The desktop menus' icons, where icon themes take PNG and SVG rather than ICO.
+  written = written && writeDesktopIcons(output / "icons");
   if (written && arguments.size() == 4)
     written = writePreviews(arguments[3].toStdString(), skin, appIcon, cursors);
   return written ? 0 : 1;

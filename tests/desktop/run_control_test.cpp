@@ -81,4 +81,26 @@ TEST(RunControl, CountingStaysOnScreenAfterTheWindowWasHidden) {
       << "the ticks stopped being painted after the window was shown";
 }
 
+// Hiding the window makes the X server end the pointer grab of a press on it; the release that comes once
+// it shows again is no click, and the next press on the same hot spot clicks as usual.
+TEST(RunControl, APressWhoseGrabTheXServerEndedIsNoClickWhenReleasedAfterwards) {
+  StopwatchSession session;
+  session.launch();
+  const Image before = session.capture(layout::kStartStop);
+  session.pointer().moveTo(session.toScreen(layout::kStartStopSpots[0]));
+  session.pointer().press(Button::kLeft);
+  XUnmapWindow(session.x(), session.client());
+  XFlush(session.x());
+  ASSERT_TRUE(WaitUntil([&] { return !Viewable(session); }));
+  XMapWindow(session.x(), session.client());
+  XFlush(session.x());
+  ASSERT_TRUE(WaitUntil([&] { return Viewable(session); }));
+  session.pointer().release(Button::kLeft);
+  StaysUnchanged(session, layout::kStartStop);  // time for a click to show
+  EXPECT_TRUE(session.capture(layout::kStartStop) == before) << "the press clicked once the window was back";
+
+  session.click(layout::kStartStopSpots[1]);
+  EXPECT_TRUE(WaitForChange(session, layout::kStartStop, before)) << "the next click shows Start";
+}
+
 }  // namespace

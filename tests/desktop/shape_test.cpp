@@ -1,6 +1,7 @@
 // The window's shape: white is not part of the window, for sight or for clicks.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -50,6 +51,42 @@ TEST(Shape, IsThePicturesNonWhitePixels) {
       for (int x = counter.left; x < counter.left + counter.width; ++x)
         if (body({x, y})) {
           EXPECT_TRUE(region.contains({x, y})) << Point{x, y} << " is left out";
+        }
+}
+
+// A KDE session hands its colour scheme to Qt's platform theme; a high-contrast scheme's button text is
+// white, the colour key itself. The digits are then drawn in the nearest grey off white instead of being cut
+// out.
+TEST(Shape, WhiteButtonTextOfAKdeHighContrastSchemeLeavesTheDigitsInTheWindow) {
+  ScratchDirectory settings;
+  std::ofstream(settings.file("kdeglobals"))
+      << "[Colors:Button]\nBackgroundNormal=0,0,0\nForegroundNormal=255,255,255\n"
+         "[Colors:Window]\nBackgroundNormal=0,0,0\nForegroundNormal=255,255,255\n"
+         "[Colors:View]\nBackgroundNormal=0,0,0\nForegroundNormal=255,255,255\n"
+         "[Colors:Selection]\nBackgroundNormal=0,255,255\nForegroundNormal=0,0,0\n";
+  SessionOptions options;
+  options.program_environment = {
+      {"XDG_CURRENT_DESKTOP", "KDE"}, {"KDE_SESSION_VERSION", "5"}, {"XDG_CONFIG_HOME", settings.path()}};
+  StopwatchSession session(options);
+  session.launch();
+  // Where a stroke covers a whole pixel, the pixel has the text's colour exactly.
+  const auto everyDigitDrawnOffWhite = [&] {
+    for (const Rect& counter : layout::kCounters) {
+      const Image shown = session.capture(counter);
+      int strokes = 0;
+      for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) strokes += shown.at({x, y}) == Rgb{254, 254, 254};
+      if (strokes == 0) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(WaitUntil(everyDigitDrawnOffWhite)) << "the digits are drawn in 0xFEFEFE";
+  const PixelMask region = session.shape();
+  for (const Rect& counter : layout::kCounters)
+    for (int y = counter.top; y < counter.top + counter.height; ++y)
+      for (int x = counter.left; x < counter.left + counter.width; ++x)
+        if (!SkinIsWhiteAt({x, y})) {
+          EXPECT_TRUE(region.contains({x, y})) << Point{x, y} << " is cut out";
         }
 }
 

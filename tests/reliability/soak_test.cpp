@@ -171,7 +171,7 @@ TEST(Soak, MillionsOfTicksEndOnTheExactCountWithFlatMemory) {
       Click(form, form.Label1);  // close: ends the event loop
     });
   };
-  EXPECT_EQ(forms::Run(form), 0);
+  EXPECT_EQ(forms::RunOnNativeHost(form), 0);
 
   ASSERT_TRUE(result.paintedAtStart) << "the window never showed its skin";
   EXPECT_GE(result.ticksDelivered, kTicks);

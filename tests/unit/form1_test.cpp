@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/control_table.h"
 #include "tests/unit/recording_user32.h"
 #include "tests/unit/stopwatch_fixture.h"
 
@@ -20,15 +19,42 @@ TEST(Form1, StartsAtZeroStoppedWithEmptyHotSpots) {
   EXPECT_EQ(watch.form.clientSize().height, 348);
 }
 
-TEST(Form1, EveryControlOfTheTableIsBuiltFromItsRow) {
+// The face as the user meets it, written out here rather than read back from the table the form is built
+// from.
+struct ExpectedLabel {
+  const char* name;
+  int left, top, width, height;
+  const char* text;
+  const char* font;  // empty: the default interface font
+  int points;
+  const char* cursor;  // empty: the default arrow
+};
+
+// clang-format off
+constexpr ExpectedLabel kExpectedLabels[] = {
+    {"lblmin",    192, 216, 17, 17, "0", "Tahoma", 9, ""},
+    {"lblsec",    232, 216, 17, 17, "0", "Tahoma", 9, ""},
+    {"lblmilsec", 272, 216, 17, 17, "0", "Tahoma", 9, ""},
+    {"cmdstart",  216, 112, 25, 9,  "",  "",       0, "startstop"},
+    {"cmdreset",  160, 144, 9,  17, "",  "",       0, "reset"},
+    {"Label1",    288, 128, 17, 9,  "",  "",       0, "close"},
+};
+// clang-format on
+
+TEST(Form1, HasExactlyTheSixLabelsOfTheFaceWithTheirStartValues) {
   Stopwatch watch;
-  ASSERT_EQ(watch.form.labels().size(), std::size(app::kLabelTable));
-  for (const forms::LabelSpec& row : app::kLabelTable) {
-    const forms::Label* label = watch.form.findLabel(row.name);
-    ASSERT_NE(label, nullptr) << row.name;
-    EXPECT_EQ(label->box().left, row.box.left) << row.name;
-    EXPECT_EQ(label->box().width, row.box.width) << row.name;
-    EXPECT_STREQ(label->cursor().image, row.cursor.image) << row.name;
+  ASSERT_EQ(watch.form.labels().size(), std::size(kExpectedLabels));
+  for (const ExpectedLabel& expected : kExpectedLabels) {
+    const forms::Label* label = watch.form.findLabel(expected.name);
+    ASSERT_NE(label, nullptr) << expected.name;
+    const forms::Rect box = label->box();
+    EXPECT_EQ((std::vector<int>{box.left, box.top, box.width, box.height}),
+              (std::vector<int>{expected.left, expected.top, expected.width, expected.height}))
+        << expected.name;
+    EXPECT_EQ(label->text(), expected.text) << expected.name;
+    EXPECT_STREQ(label->font().face, expected.font) << expected.name;
+    EXPECT_EQ(label->font().points, expected.points) << expected.name;
+    EXPECT_STREQ(label->cursor().image, expected.cursor) << expected.name;
   }
 }
 
@@ -55,8 +81,8 @@ TEST(Form1, PressOnTheBodyAsksForTheSystemMoveWithAnyButton) {
 TEST(Form1, PressOnADisplayOrHotSpotStartsNoMove) {
   Stopwatch watch;
   User32Calls().clear();
-  for (const forms::LabelSpec& row : app::kLabelTable)
-    watch.form.mousePressed(forms::MouseButton::Right, forms::kNoShift, {row.box.left, row.box.top});
+  for (const ExpectedLabel& label : kExpectedLabels)
+    watch.form.mousePressed(forms::MouseButton::Right, forms::kNoShift, {label.left, label.top});
   EXPECT_TRUE(User32Calls().empty());
 }
 

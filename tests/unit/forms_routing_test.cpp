@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "forms/form.h"
 #include "forms/label.h"
 #include "forms/painter.h"
+#include "forms/text_colour.h"
 #include "forms/timer.h"
 #include "tests/unit/fake_host.h"
 
@@ -38,7 +40,7 @@ constexpr Point kInB{45, 15};
 constexpr Point kOnForm{80, 40};
 
 struct Press {
-  enum Kind { Down, DoubleDown, Up } kind;
+  enum Kind { Down, DoubleDown, Up, Cancel } kind;
   MouseButton button;
   Point at;
 };
@@ -48,6 +50,11 @@ struct RoutingCase {
   std::vector<Press> input;
   std::vector<std::string> expected;
 };
+
+// So that ctest lists each row by its name.
+void PrintTo(const RoutingCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class Routing : public testing::TestWithParam<RoutingCase> {};
 
@@ -65,6 +72,9 @@ TEST_P(Routing, DeliversOnlyTheEventsOfTheRules) {
         break;
       case Press::Up:
         form.mouseReleased(press.button, press.at);
+        break;
+      case Press::Cancel:
+        form.mousePressCancelled();
         break;
     }
   }
@@ -110,7 +120,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {"click a", "click a"}},
         RoutingCase{"PressOnFormForgetsAnEarlierLabelPress",
                     {{Press::Down, L, kInA}, {Press::Down, R, kOnForm}, {Press::Up, L, kInA}},
-                    {"down 2 at 80,40"}}),
+                    {"down 2 at 80,40"}},
+        RoutingCase{"CancelledPressIsNoClickWhenItsReleaseComes",
+                    {{Press::Down, L, kInA}, {Press::Cancel, L, kInA}, {Press::Up, L, kInA}},
+                    {}},
+        RoutingCase{"PressAfterACancelledOneClicksAgain",
+                    {{Press::Down, L, kInA},
+                     {Press::Cancel, L, kInA},
+                     {Press::Up, L, kInA},
+                     {Press::Down, L, kInB},
+                     {Press::Up, L, kInB}},
+                    {"click b"}},
+        RoutingCase{"CancelWithNoPressChangesNothing",
+                    {{Press::Cancel, L, kInA}, {Press::Down, L, kInA}, {Press::Up, L, kInA}},
+                    {"click a"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FormLabels, ChangeRunsInsideTheWriteThatChangesTheText) {
@@ -192,6 +215,28 @@ TEST(FormPaint, DrawsTheBackgroundThenTheTextOfEachLabelInTheArea) {
   form.a.setText("");
   form.paint(emptyLabel, {0, 0, 35, 50});
   EXPECT_EQ(emptyLabel.calls, std::vector<std::string>{"background 0,0"});
+}
+
+struct TextColourRow {
+  const char* name;
+  forms::Rgb text;
+  forms::Rgb key;
+  forms::Rgb drawn;
+};
+
+TEST(TextColour, TextInTheKeyColourTakesTheNearestGreyOffTheKey) {
+  const TextColourRow rows[] = {
+      {"white text under a white key", 0xFFFFFF, 0xFFFFFF, 0xFEFEFE},
+      {"white text with an alpha byte", 0xFFFFFFFF, 0x00FFFFFF, 0xFEFEFE},
+      {"black text under a white key", 0x000000, 0xFFFFFF, 0x000000},
+      {"near-white text stays", 0xFEFFFF, 0xFFFFFF, 0xFEFFFF},
+      {"black text under a black key", 0x000000, 0x000000, 0x010101},
+      {"mid grey under the same key", 0x807F80, 0x807F80, 0x7F807F},
+  };
+  for (const TextColourRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(forms::TextColourClearOfKey(row.text, row.key), row.drawn);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/user32.h"
+#include "user32/user32.h"
 
 namespace {
 

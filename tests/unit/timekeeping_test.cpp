@@ -37,7 +37,12 @@ INSTANTIATE_TEST_SUITE_P(TickTable, OneTick,
                                          TickCase{"3 59 60", "4 0 0"},       // and the seconds carry on
                                          TickCase{"99 59 60", "100 0 0"},    // minutes have no limit
                                          TickCase{"999 59 60", "1000 0 0"},  //
-                                         TickCase{"0 0 61", "0 0 61"}));     // above 60 nothing is written
+                                         TickCase{"0 0 61", "0 0 61"}),      // above 60 nothing is written
+                         [](const testing::TestParamInfo<TickCase>& row) {
+                           std::string name = std::string("From_") + row.param.before;  // From_0_0_59
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 TEST(ElapsedCount, SecondsDisplayIsSetTo60OnlyInsideItsOwnCarry) {
   Stopwatch watch;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # check_executable.sh STOPWATCH.exe RESOURCE_IDS.h SKIN.bmp
 # Reads the Windows program with tools of its own (icoutils' wrestool, binutils' objdump): its resources, its
-# version record, its subsystem and the DLLs it needs.
+# manifest, its version record, its subsystem and the DLLs it needs.
 set -euo pipefail
 exe=$1
 ids_header=$2
@@ -54,16 +54,28 @@ fixed=$(od -An -tx4 -v "$version" | tr -s ' \n' ' ' | grep -o 'feef04bd [0-9a-f]
 texts=$(strings -el "$version")
 value_of() { awk -v key="$1" 'found { print; exit } $0 == key { found = 1 }' <<<"$texts"; }
 grep -qx 040904B0 <<<"$texts" || fail "no 040904B0 string table"
-for pair in FileVersion=1.00 ProductVersion=1.00 ProductName=Stopwatch FileDescription=Stopwatch \
-  CompanyName=Stopwatch OriginalFilename=stopwatch.exe; do
+for pair in FileVersion=1.00 ProductVersion=1.00 "ProductName=Split Second" "FileDescription=Split Second" \
+  "CompanyName=Split Second" InternalName=split-second OriginalFilename=split-second.exe \
+  "LegalCopyright=Copyright (c) 2026 The Split Second authors"; do
   key=${pair%%=*}
   [[ $(value_of "$key") == "${pair#*=}" ]] || fail "$key is '$(value_of "$key")', not '${pair#*=}'"
 done
 od -An -tx4 -v "$version" | grep -q 04b00409 || fail "no translation 0x409, 1200"
 
-# A GUI program that needs no DLL but the system's.
+# The application manifest: started with the caller's rights, written for Windows 7 to 11.
+manifest=$(resource --type=24 --name=1 | tr -d '\r')
+grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$manifest" || fail "the manifest does not ask to run as invoker"
+for os in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
+  1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+  grep -qi "supportedOS Id=\"{$os}\"" <<<"$manifest" || fail "the manifest does not name the system {$os}"
+done
+
+# A GUI program for Windows 7 and later, aware of terminal servers, that needs no DLL but the system's.
 headers=$("$objdump" -p "$exe")
 grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "not a Windows GUI program"
+grep -Eq '^MajorSubsystemVersion[[:space:]]+6$' <<<"$headers" && grep -Eq '^MinorSubsystemVersion[[:space:]]+1$' <<<"$headers" ||
+  fail "the subsystem version is not 6.1 (Windows 7)"
+grep -q TERMINAL_SERVICE_AWARE <<<"$headers" || fail "not marked terminal-server aware"
 while read -r dll; do
   case ${dll,,} in
     kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll | advapi32.dll | shell32.dll | ole32.dll | ucrtbase.dll | api-ms-win-*) ;;
@@ -71,5 +83,5 @@ while read -r dll; do
   esac
 done < <(awk '/DLL Name:/ { print $3 }' <<<"$headers")
 
-((failures == 0)) && echo "stopwatch.exe: resources, version record, subsystem and imports as expected"
+((failures == 0)) && echo "$(basename "$exe"): resources, manifest, version record, subsystem and imports as expected"
 exit $((failures > 0))

@@ -3,16 +3,20 @@
 #include <stdexcept>
 #include <string>
 
+#include "forms/run.h"
 #include "tests/win32/message_pump.h"
 #include "tests/win32/stopwatch_form.h"
+#include "tests/win32/windows_move_order.h"
 
-OpenStopwatch::OpenStopwatch() : form_(MakeStopwatchForm()), window_(*form_, GetModuleHandleA(nullptr)) {
+OpenStopwatch::OpenStopwatch(WNDPROC systemProcedure)
+    : form_(MakeStopwatchForm()), window_(*form_, GetModuleHandleA(nullptr), systemProcedure) {
   forms::Timer& ticker = timer();
   ticker.Tick = [this, tick = ticker.Tick] {
+    tickTimesMs_.push_back(windows_move_order::NowMs());
     tick();
     shownAfterEachTick_.push_back(shown());
   };
-  opened_ = window_.open();
+  opened_ = forms::Open(*form_, window_);
 }
 
 forms::Label& OpenStopwatch::label(std::string_view name) const {

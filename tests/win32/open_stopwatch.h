@@ -13,10 +13,11 @@
 #include "hosts/win32/form_window.h"
 
 // The real stopwatch form shown by the Win32 host, driven with window messages and a pumped event loop
-// instead of forms::Run's.
+// instead of the host's own.
 class OpenStopwatch {
  public:
-  OpenStopwatch();
+  // `systemProcedure` stands in for DefWindowProc, as FormWindow allows.
+  explicit OpenStopwatch(WNDPROC systemProcedure = &DefWindowProcA);
 
   bool opened() const { return opened_; }
   HWND handle() const { return window_.handle(); }
@@ -30,6 +31,8 @@ class OpenStopwatch {
   // What the displays showed after each tick the host delivered, in order.
   const std::vector<std::string>& shownAfterEachTick() const { return shownAfterEachTick_; }
   std::size_t ticksDelivered() const { return shownAfterEachTick_.size(); }
+  // When each tick was delivered, in milliseconds of QueryPerformanceCounter.
+  const std::vector<double>& tickTimesMs() const { return tickTimesMs_; }
 
   // A left click at the centre of the label's box, as window messages.
   void click(std::string_view labelName);
@@ -49,5 +52,6 @@ class OpenStopwatch {
   std::unique_ptr<forms::Form> form_;
   win32_host::FormWindow window_;
   std::vector<std::string> shownAfterEachTick_;
+  std::vector<double> tickTimesMs_;
   bool opened_ = false;
 };

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "forms/label.h"
+#include "hosts/win32/resource_names.h"
+#include "hosts/win32/skin_bitmap.h"
 #include "tests/win32/client_pixels.h"
 #include "tests/win32/message_pump.h"
 #include "tests/win32/open_stopwatch.h"
@@ -20,6 +22,36 @@ int ChannelDistance(std::uint32_t a, std::uint32_t b) {
     largest = std::max(
         largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
   return largest;
+}
+
+// The skin file's own 16-bit 5-5-5 pixels, rows from the top, read from its bytes without GDI.
+struct FilePixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint16_t> values;
+  int channel(int x, int y, int shift) const {
+    return values[static_cast<std::size_t>(y) * width + x] >> shift & 31;
+  }
+  bool white(int x, int y) const {
+    return (values[static_cast<std::size_t>(y) * width + x] & 0x7FFF) == 0x7FFF;
+  }
+};
+
+FilePixels ReadSkinFile() {
+  HRSRC found = FindResourceA(nullptr, "SKINFILE", RT_RCDATA);
+  if (!found) return {};
+  const auto* file = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, found)));
+  const auto* header = reinterpret_cast<const BITMAPFILEHEADER*>(file);
+  const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(file + sizeof(BITMAPFILEHEADER));
+  if (info->biBitCount != 16 || info->biHeight <= 0) return {};
+  FilePixels pixels{info->biWidth, info->biHeight, {}};
+  const std::size_t stride = (static_cast<std::size_t>(pixels.width) * 2 + 3) / 4 * 4;
+  for (int y = 0; y < pixels.height; ++y) {
+    const BYTE* row = file + header->bfOffBits + stride * static_cast<std::size_t>(pixels.height - 1 - y);
+    for (int x = 0; x < pixels.width; ++x)
+      pixels.values.push_back(static_cast<std::uint16_t>(row[2 * x] | row[2 * x + 1] << 8));
+  }
+  return pixels;
 }
 
 std::uint32_t AsRgb(COLORREF colour) {  // 0x00BBGGRR to 0x00RRGGBB
@@ -88,6 +120,112 @@ TEST_F(StopwatchPainting, ShowsTheSkinUnscaledWithEachTextInsideItsBox) {
   }
   EXPECT_EQ(differentOutsideLabels, 0) << "first " << firstDifference;
   EXPECT_LE(closestToTextColour, 0x40) << "the minutes' digits are drawn in the button text colour";
+}
+
+TEST_F(StopwatchPainting, WhereTheSkinIsWhiteTheWindowShowsExactlyWhite) {
+  const FilePixels skin = ReadSkinFile();
+  ASSERT_GT(skin.width, 0);
+  const Pixels shown = ReadClientPixels(watch.handle());
+  int whitePixels = 0;
+  int notWhite = 0;
+  std::string first;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      if (!skin.white(x, y)) continue;
+      ++whitePixels;
+      if (shown.at(x, y) != 0xFFFFFF && notWhite++ == 0)
+        first = std::to_string(shown.at(x, y)) + " at " + std::to_string(x) + "," + std::to_string(y);
+    }
+  }
+  EXPECT_GT(whitePixels, 0);
+  EXPECT_EQ(notWhite, 0) << "first " << first;
+}
+
+// The host widens the skin's 5-bit channels itself, into pixels of its own, so no display conversion can turn
+// the white surround into a grey that the colour key misses.
+TEST(SkinBitmap, HoldsTheSkinAs32BitPixelsWithEveryFileChannelKeptAnd31AtExactly255) {
+  win32_host::SkinBitmap bitmap;
+  ASSERT_TRUE(bitmap.load(GetModuleHandleA(nullptr), win32_host::BitmapResourceId("skin")));
+  DIBSECTION section{};
+  ASSERT_EQ(GetObjectA(GetCurrentObject(bitmap.dc(), OBJ_BITMAP), sizeof section, &section),
+            static_cast<int>(sizeof section))
+      << "the skin is a device-dependent bitmap: the display decides what its white becomes";
+  ASSERT_EQ(section.dsBm.bmBitsPixel, 32);
+
+  const FilePixels skin = ReadSkinFile();
+  ASSERT_EQ(section.dsBm.bmWidth, skin.width);
+  ASSERT_EQ(section.dsBm.bmHeight, skin.height);
+  const auto* held = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
+  int mismatches = 0;
+  std::string first;
+  for (int y = 0; y < skin.height; ++y) {
+    for (int x = 0; x < skin.width; ++x) {
+      const std::uint32_t pixel = held[static_cast<std::size_t>(y) * skin.width + x] & 0xFFFFFF;
+      for (int channel = 0; channel < 3; ++channel) {
+        const int five = skin.channel(x, y, 5 * channel);
+        const int eight = static_cast<int>(pixel >> (8 * channel) & 0xFF);
+        const bool right = (eight >> 3) == five && (five != 31 || eight == 255) && (five != 0 || eight == 0);
+        if (!right && mismatches++ == 0)
+          first = std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(five) + " became " +
+                  std::to_string(eight);
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "first at " << first;
+}
+
+// Sets the system's button-text colour for the length of a test, as a colour scheme does.
+class ButtonTextColour {
+ public:
+  explicit ButtonTextColour(COLORREF colour) : saved_(GetSysColor(COLOR_BTNTEXT)) { set(colour); }
+  ButtonTextColour(const ButtonTextColour&) = delete;
+  ButtonTextColour& operator=(const ButtonTextColour&) = delete;
+  ~ButtonTextColour() { set(saved_); }
+
+ private:
+  static void set(COLORREF colour) {
+    const INT element = COLOR_BTNTEXT;
+    SetSysColors(1, &element, &colour);
+  }
+  COLORREF saved_;
+};
+
+struct SchemeRow {
+  const char* name;
+  COLORREF buttonText;
+  std::uint32_t digitsShownIn;  // 0x00RRGGBB
+};
+
+TEST(StopwatchPaintingInColourSchemes, DigitsAreDrawnInTheButtonTextColourButNeverInTheKeyColour) {
+  const SchemeRow rows[] = {
+      {"black button text, the usual scheme", RGB(0, 0, 0), 0x000000},
+      {"white button text, as High Contrast Black has", RGB(255, 255, 255), 0xFEFEFE},
+  };
+  for (const SchemeRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    ButtonTextColour scheme(row.buttonText);
+    ASSERT_EQ(GetSysColor(COLOR_BTNTEXT), row.buttonText);
+    OpenStopwatch watch;
+    ASSERT_TRUE(watch.opened());
+    forms::Label& minutes = watch.label("lblmin");
+    minutes.setText("88");
+    ASSERT_TRUE(
+        PumpMessagesUntil(watch.window(), [&] { return !GetUpdateRect(watch.handle(), nullptr, FALSE); }));
+
+    const FilePixels skin = ReadSkinFile();
+    const Pixels shown = ReadClientPixels(watch.handle());
+    const forms::Rect& box = minutes.box();
+    int inTextColour = 0;
+    int inKeyColour = 0;
+    for (int y = box.top; y < box.bottom(); ++y) {
+      for (int x = box.left; x < box.right(); ++x) {
+        if (shown.at(x, y) == row.digitsShownIn) ++inTextColour;
+        if (shown.at(x, y) == 0xFFFFFF && !skin.white(x, y)) ++inKeyColour;
+      }
+    }
+    EXPECT_GT(inTextColour, 10) << "the digits' strokes";
+    EXPECT_EQ(inKeyColour, 0) << "pixels of the digits that the colour key would cut out";
+  }
 }
 
 }  // namespace

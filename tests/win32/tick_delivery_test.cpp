@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/run.h"
 #include "tests/win32/message_pump.h"
 #include "tests/win32/probe_form.h"
 
@@ -11,7 +12,7 @@ constexpr DWORD kInterval = ProbeForm::kTimerIntervalMs;
 
 TEST(TickDelivery, TicksMissedWhileTheThreadIsBusyAreNotMadeUp) {
   ProbeForm probe;
-  ASSERT_TRUE(probe.window.open());
+  ASSERT_TRUE(forms::Open(probe.form, probe.window));
   probe.timer.setEnabled(true);
   Sleep(5 * kInterval + kInterval / 2);  // five expiries with no one waiting
   HandleReadyEvents(probe.window);
@@ -20,7 +21,7 @@ TEST(TickDelivery, TicksMissedWhileTheThreadIsBusyAreNotMadeUp) {
 
 TEST(TickDelivery, ReenablingStartsAFreshIntervalAndForgetsAnExpiryNotYetSeen) {
   ProbeForm probe;
-  ASSERT_TRUE(probe.window.open());
+  ASSERT_TRUE(forms::Open(probe.form, probe.window));
   probe.timer.setEnabled(true);
   Sleep(kInterval + kInterval / 2);  // one expiry happens unseen
   probe.timer.setEnabled(false);

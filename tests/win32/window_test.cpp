@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "forms/run.h"
 #include "tests/win32/open_stopwatch.h"
 #include "tests/win32/probe_form.h"
 
@@ -84,7 +85,7 @@ TEST(FormWindowOpening, LoadsTheFormOnItsHiddenWindowThenShowsIt) {
     handleAtLoad = static_cast<HWND>(probe.form.hWnd());
     visibleAtLoad = IsWindowVisible(handleAtLoad);
   };
-  ASSERT_TRUE(probe.window.open());
+  ASSERT_TRUE(forms::Open(probe.form, probe.window));
   EXPECT_NE(handleAtLoad, nullptr);
   EXPECT_EQ(handleAtLoad, probe.window.handle());
   EXPECT_FALSE(visibleAtLoad);

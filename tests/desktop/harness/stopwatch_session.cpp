@@ -31,7 +31,8 @@ StopwatchSession::StopwatchSession(SessionOptions options)
                  : nullptr),
       display_(proxy_ ? proxy_->display() : server_.display()),
       x_(display_),
-      pointer_(display_) {
+      pointer_(display_),
+      program_environment_(options.program_environment) {
   if (options.window_manager) window_manager_.emplace(display_, scratch_);
   if (options.probe)
     probe_.emplace(display_, Rect{0, 0, kScreenSize.width, kScreenSize.height}, kProbeColour);
@@ -47,6 +48,7 @@ void StopwatchSession::start() {
   options.environment["DISPLAY"] = display_;
   // A desktop session provides a private runtime directory; without one Qt complains on stderr.
   options.environment["XDG_RUNTIME_DIR"] = runtime_directory;
+  for (const auto& [name, value] : program_environment_) options.environment[name] = value;
   options.output_path = scratch_.file("program.stdout");
   options.error_path = scratch_.file("program.stderr");
   program_ = std::make_unique<ChildProcess>(options);

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ struct SessionOptions {
   bool probe = true;  // a probe window over the whole screen, under the program's window
   std::vector<std::string> server_arguments;
   bool hide_shape = false;  // everyone, the harness too, sees a server without the SHAPE extension
+  std::map<std::string, std::string> program_environment;  // added to the program's environment
 };
 
 inline SessionOptions WithWindowManager(bool window_manager) {
@@ -92,6 +94,7 @@ class StopwatchSession {
   std::unique_ptr<ChildProcess> program_;
   std::optional<WindowWatch> watch_;
   Window client_ = 0;
+  std::map<std::string, std::string> program_environment_;
 };
 
 }  // namespace desktop

@@ -15,6 +15,15 @@ class Host {
  public:
   virtual ~Host() = default;
 
+  // The start-up steps, which forms::Run takes in this order.
+  // Creates the native window hidden: false if it cannot be made.
+  virtual bool createWindow() = 0;
+  virtual void showWindow() = 0;
+  // Dispatches events until the program ends; returns its exit status.
+  virtual int runEventLoop() = 0;
+  // The exit status of a program that ended before its event loop ran.
+  virtual int exitStatus() const = 0;
+
   // A label's text changed: repaint its box (later, from the event loop).
   virtual void textChanged(const Label& label) = 0;
   // A timer was enabled or disabled; an enabled timer starts a fresh interval.

@@ -29,4 +29,10 @@ struct Rect {
   }
 };
 
+// A box of `size` in the middle of `area`, as every window of the program is first placed on its screen.
+constexpr Rect CentredIn(const Rect& area, Size size) {
+  return {area.left + (area.width - size.width) / 2, area.top + (area.height - size.height) / 2, size.width,
+          size.height};
+}
+
 }  // namespace forms

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "forms/form.h"
@@ -28,16 +29,22 @@ inline constexpr forms::LabelSpec kLabelTable[] = {
 
 inline constexpr forms::TimerSpec kTimerTable[] = {{"Timer", 20}};
 
-constexpr const forms::LabelSpec& LabelNamed(std::string_view name) {
-  for (const forms::LabelSpec& row : kLabelTable)
-    if (name == row.name) return row;
-  throw "no such label";  // in a constant expression this fails the build
+// The lookups run while compiling: a name that is in no table fails the build ("no such control").
+template <class Row, std::size_t N>
+consteval const Row* FindRow(const Row (&table)[N], std::string_view name) {
+  for (const Row& row : table)
+    if (name == row.name) return &row;
+  return nullptr;
 }
 
-constexpr const forms::TimerSpec& TimerNamed(std::string_view name) {
-  for (const forms::TimerSpec& row : kTimerTable)
-    if (name == row.name) return row;
-  throw "no such timer";
+consteval const forms::LabelSpec& LabelNamed(std::string_view name) {
+  if (const forms::LabelSpec* row = FindRow(kLabelTable, name)) return *row;
+  throw "no such control";
+}
+
+consteval const forms::TimerSpec& TimerNamed(std::string_view name) {
+  if (const forms::TimerSpec* row = FindRow(kTimerTable, name)) return *row;
+  throw "no such control";
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/user32.h"
+#include "user32/user32.h"
 #include "forms/form.h"
 #include "forms/label.h"
 #include "forms/mouse.h"

@@ -27,7 +27,8 @@ struct FormSpec {
 // input to its labels and its own MouseDown, so every host shares the same rules:
 // - a press inside a label's box belongs to that label and never reaches MouseDown;
 // - a click is a left press and release over the same label;
-// - of a double click only the first click counts.
+// - of a double click only the first click counts;
+// - a press the system cancels (it took the pointer away) clicks nothing when its release comes later.
 class Form {
  public:
   explicit Form(const FormSpec& spec);
@@ -54,6 +55,9 @@ class Form {
   // The press just delivered was the second press of a double click.
   void mouseDoubleClicked();
   void mouseReleased(MouseButton button, Point position);
+  // The window lost the pointer during a press (another window took the capture or grab, or the system
+  // cancelled the mode): the press clicks nothing.
+  void mousePressCancelled();
   const Label* labelAt(Point position) const;
   Cursor cursorAt(Point position) const;
   void paint(Painter& painter, const Rect& area) const;

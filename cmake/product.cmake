@@ -1,0 +1,30 @@
+# The product's names, derived once from its name, and its release. Every file that names the product (the
+# desktop entry, the metainfo, the Debian package, the Windows version record, zip and installer) is written
+# from these.
+set(STOPWATCH_PRODUCT_NAME "Split Second")
+# Debian package, installed program and Windows program file.
+set(STOPWATCH_PACKAGE_NAME split-second)
+# Reverse-DNS id of the desktop entry, the metainfo and the icon; also the window's WM class.
+set(STOPWATCH_APP_ID io.github.splitsecond.SplitSecond)
+set(STOPWATCH_HOMEPAGE "https://github.com/splitsecond/split-second")
+set(STOPWATCH_AUTHORS "The ${STOPWATCH_PRODUCT_NAME} authors")
+set(STOPWATCH_CONTACT "${STOPWATCH_AUTHORS} <split-second@users.noreply.github.com>")
+set(STOPWATCH_COPYRIGHT_YEAR 2026)
+set(STOPWATCH_COPYRIGHT "Copyright (c) ${STOPWATCH_COPYRIGHT_YEAR} ${STOPWATCH_AUTHORS}")
+set(STOPWATCH_SUMMARY "Shaped desktop stopwatch counting minutes, seconds and ticks")
+# The release this version is: its date goes into the metainfo and the changelog.
+set(STOPWATCH_RELEASE_DATE 2026-12-18)
+
+# The Windows version record keeps the form "1.00": major and two-digit minor.
+if(PROJECT_VERSION_MINOR LESS 10)
+  set(STOPWATCH_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.0${PROJECT_VERSION_MINOR}")
+else()
+  set(STOPWATCH_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+endif()
+set(STOPWATCH_VERSION_NUMBERS "${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}, ${PROJECT_VERSION_PATCH}, 0")
+
+# For C++ and the resource compiler: #include "product.h".
+set(STOPWATCH_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/product.h.in ${STOPWATCH_GENERATED_DIR}/product.h @ONLY)
+add_library(stopwatch_product INTERFACE)
+target_include_directories(stopwatch_product INTERFACE ${STOPWATCH_GENERATED_DIR})

@@ -1,0 +1,42 @@
+#include "skin_bitmap.h"
+
+#include <cstdint>
+
+namespace qt_host {
+namespace {
+
+constexpr qsizetype kFileHeader = 14;
+constexpr qsizetype kInfoHeader = 40;
+constexpr std::uint32_t kUncompressed = 0;
+constexpr int kMaxSide = 1 << 14;
+
+std::uint32_t Read(const QByteArray& file, qsizetype at, int bytes) {
+  std::uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(file[at + i]);
+  return value;
+}
+
+}  // namespace
+
+QImage DecodeSkinBitmap(const QByteArray& file) {
+  if (file.size() < kFileHeader + kInfoHeader || !file.startsWith("BM")) return {};
+  const auto pixels = static_cast<qsizetype>(Read(file, 10, 4));
+  const auto width = static_cast<std::int32_t>(Read(file, kFileHeader + 4, 4));
+  const auto height = static_cast<std::int32_t>(Read(file, kFileHeader + 8, 4));  // negative: top-down
+  if (Read(file, kFileHeader, 4) < kInfoHeader || Read(file, kFileHeader + 14, 2) != 16 ||
+      Read(file, kFileHeader + 16, 4) != kUncompressed || width <= 0 || width > kMaxSide || height <= 0 ||
+      height > kMaxSide)
+    return {};
+  const qsizetype stride = (qsizetype{width} * 2 + 3) / 4 * 4;
+  if (pixels < kFileHeader + kInfoHeader || pixels > file.size() || stride * height > file.size() - pixels)
+    return {};
+
+  // Qt's 5-5-5 format is this file's pixel layout; its conversion widens 31 to 255 exactly.
+  const auto* rows = reinterpret_cast<const uchar*>(file.constData()) + pixels;
+  QImage image =
+      QImage(rows, width, height, stride, QImage::Format_RGB555).convertToFormat(QImage::Format_RGB32);
+  image.mirror();  // the file's rows are bottom-up
+  return image;
+}
+
+}  // namespace qt_host

@@ -1,0 +1,76 @@
+# Sourced by the packaging tests: a private virtual X display with a window manager, as a desktop has, and
+# helpers to wait for things on it. Everything started here is stopped when the test exits.
+
+session_work=$(mktemp -d)
+session_pids=()
+session_cleanup() {
+  local pid
+  for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$session_work"
+}
+trap session_cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Waits until the command succeeds, for at most $1 seconds.
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+start_desktop() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$session_work/display" >"$session_work/xvfb.log" 2>&1 &
+  session_pids+=($!)
+  wait_for 30 test -s "$session_work/display" || { echo "Xvfb did not start" >&2; cat "$session_work/xvfb.log" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$session_work/display")"
+  openbox --sm-disable >"$session_work/openbox.log" 2>&1 &
+  session_pids+=($!)
+  wait_for 30 eval 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    { echo "openbox did not start" >&2; exit 1; }
+}
+
+# The id of the viewable top-level window titled $1, if there is one.
+viewable_window() {
+  local id
+  for id in $(xwininfo -root -tree | awk -v title="\"$1\":" '$2 == title { print $1 }'); do
+    xwininfo -id "$id" | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
+  done
+  return 1
+}
+
+# Waits up to $2 seconds for a viewable window titled $1 and prints its id.
+wait_for_window() {
+  local deadline=$((SECONDS + $2)) id
+  until id=$(viewable_window "$1"); do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+# Wine in a fresh prefix of this test's own, made now. The 64-bit loader where there is one.
+start_wine() {
+  if command -v wine64 >/dev/null; then
+    wine=wine64
+  elif [[ -x /usr/lib/wine/wine64 ]]; then
+    wine=/usr/lib/wine/wine64
+  else
+    wine=wine
+  fi
+  export WINEPREFIX=$session_work/wineprefix WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  "$wine" wineboot --init >"$session_work/wineboot.log" 2>&1 || { cat "$session_work/wineboot.log" >&2; exit 1; }
+  wineserver -w
+  trap 'wineserver -k 2>/dev/null || true; session_cleanup' EXIT
+}
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
