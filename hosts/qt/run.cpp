@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "form_window.h"
 #include "forms/form.h"
+#include "form_window.h"
 #include "product.h"
 
 namespace {
