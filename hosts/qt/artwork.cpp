@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "cursor_hot_spots.h"
 #include "skin_bitmap.h"
+#include "cursor_hot_spots.h"
 
 namespace qt_host {
 namespace {
