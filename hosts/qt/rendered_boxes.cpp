@@ -1,6 +1,7 @@
 #include "rendered_boxes.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace qt_host {
 
@@ -12,31 +13,33 @@ const QImage& RenderedBoxes::get(const forms::Label& label, double scale) {
   auto owner =
       std::find_if(labels_.begin(), labels_.end(), [&](const LabelBoxes& l) { return l.label == &label; });
   if (owner == labels_.end()) {
-    labels_.push_back({&label, {}});
+    labels_.push_back({&label, {}, {}});
     owner = labels_.end() - 1;
+    owner->hashes.reserve(capacity_);
     owner->boxes.reserve(capacity_);
   }
   std::vector<Box>& boxes = owner->boxes;
+  const std::size_t hash = std::hash<std::string_view>()(label.text());
   ++uses_;
-  for (Box& box : boxes)
-    if (box.text == label.text()) return box.lastUse = uses_, box.image;
-  Box* slot = nullptr;
-  if (boxes.size() < capacity_) {
-    slot = &boxes.emplace_back();
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    if (owner->hashes[i] == hash && boxes[i].text == label.text())
+      return boxes[i].lastUse = uses_, boxes[i].image;
+  std::size_t slot = boxes.size();
+  if (slot < capacity_) {
+    boxes.emplace_back();
+    owner->hashes.push_back(hash);
   } else {
-    slot = &*std::min_element(boxes.begin(), boxes.end(),
-                              [](const Box& a, const Box& b) { return a.lastUse < b.lastUse; });
+    slot = static_cast<std::size_t>(
+        std::min_element(boxes.begin(), boxes.end(),
+                         [](const Box& a, const Box& b) { return a.lastUse < b.lastUse; }) -
+        boxes.begin());
+    owner->hashes[slot] = hash;
   }
-  slot->text = label.text();
-  slot->image = draw_(label, scale);
-  slot->lastUse = uses_;
-  return slot->image;
-}
-
-std::size_t RenderedBoxes::size() const {
-  std::size_t total = 0;
-  for (const LabelBoxes& l : labels_) total += l.boxes.size();
-  return total;
+  Box* const box = &boxes[slot];
+  box->text = label.text();
+  box->image = draw_(label, scale);
+  box->lastUse = uses_;
+  return box->image;
 }
 
 }  // namespace qt_host

@@ -23,7 +23,6 @@ class RenderedBoxes {
   // The label's box showing its current text; drawn only if not kept.
   const QImage& get(const forms::Label& label, double scale);
   void clear() { labels_.clear(); }
-  std::size_t size() const;
 
  private:
   struct Box {
@@ -33,6 +32,7 @@ class RenderedBoxes {
   };
   struct LabelBoxes {
     const forms::Label* label;
+    std::vector<std::size_t> hashes;  // of each box's text, side by side: a look-up reads a few cache lines
     std::vector<Box> boxes;
   };
 
