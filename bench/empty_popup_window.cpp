@@ -4,6 +4,8 @@
 //   empty_popup_window.exe        paints nothing but a fill: the floor for start-up and memory
 //   empty_popup_window.exe tick   also counts on a 20 ms high-resolution waitable timer and repaints a
 //                                 17 × 17 box with the count each tick: what a counting window costs
+//   empty_popup_window.exe keyed  counts the same in a layered window whose white pixels a colour key takes
+//                                 out, around a dark body: the same work as the stopwatch's, done bare
 
 #include <windows.h>
 
@@ -19,14 +21,23 @@ namespace {
 #endif
 
 constexpr RECT kBox{272, 216, 272 + 17, 216 + 17};
-int count = -1;  // -1: not counting
+constexpr RECT kBody{148, 113, 339, 335};  // where the stopwatch's drawing is; white all around it
+int count = -1;                            // -1: not counting
+bool keyed = false;
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window, &paint);
-      FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
+      if (keyed) {
+        FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        RECT body;
+        if (IntersectRect(&body, &kBody, &paint.rcPaint))
+          FillRect(dc, &body, static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
+      } else {
+        FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
+      }
       if (count >= 0) {
         char text[4];
         const int length = std::snprintf(text, sizeof text, "%d", count);
@@ -49,7 +60,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
-  const bool counting = std::strstr(commandLine, "tick") != nullptr;
+  keyed = std::strstr(commandLine, "keyed") != nullptr;
+  const bool counting = keyed || std::strstr(commandLine, "tick") != nullptr;
   WNDCLASSW windowClass{};
   windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = WindowProcedure;
@@ -61,12 +73,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   constexpr int kWidth = 408, kHeight = 348;
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const wchar_t* title = counting ? L"counting" : L"empty";
+  const wchar_t* title = keyed ? L"keyed counting" : counting ? L"counting" : L"empty";
   const forms::Rect placed = forms::CentredIn(
       {work.left, work.top, work.right - work.left, work.bottom - work.top}, {kWidth, kHeight});
   HWND window = CreateWindowExW(0, windowClass.lpszClassName, title, WS_POPUP, placed.left, placed.top,
                                 kWidth, kHeight, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
+  if (keyed) {  // as the stopwatch does it, before it is first shown; made layered at once, Wine 8 never maps
+                // it
+    SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(window, RGB(255, 255, 255), 0, LWA_COLORKEY);
+  }
   ShowWindow(window, show);
   UpdateWindow(window);
 

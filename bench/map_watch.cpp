@@ -1,16 +1,20 @@
 // map_watch: starts a program and times, as an X client, how long it takes its window to appear with its
-// final shape.
+// final shape, and until it is first painted complete.
 //
-//   map_watch [--quiet-ms N] [--timeout-ms N] [--log FILE] TITLE PROGRAM [ARGUMENT...]
+//   map_watch [--quiet-ms N] [--timeout-ms N] [--no-paint] [--log FILE] TITLE PROGRAM [ARGUMENT...]
 //
 // Before it starts PROGRAM it selects SubstructureNotify on the root window, so it hears of every new
 // top-level window; on each it selects StructureNotify, PropertyChange and ShapeNotify. The window whose
 // WM_NAME or _NET_WM_NAME is TITLE is the program's. It is on screen at the first event after which the
 // server reports it viewable (under a window manager the frame around it must be mapped too). Its shape is
 // final once no ShapeNotify has come for --quiet-ms after that. The start-up is from just before the fork to
-// the later of the two. One line goes to standard output:
+// the later of the two. The window is also watched with the DAMAGE extension, which reports every drawing
+// into it, the server's own painting of its background included: it is painted complete at the last drawing
+// before it went quiet (no drawing, no shape change for --quiet-ms). A window that counts from the start
+// never goes quiet: --no-paint leaves its drawing out. One line goes to standard output:
 //
-//   pid=P window=0xW mapped_us=M shape_us=S startup_us=T shaped=0|1 shape_rectangles=R late_shape_changes=C
+//   pid=P window=0xW mapped_us=M shape_us=S startup_us=T painted_us=D shaped=0|1 shape_rectangles=R
+//   late_shape_changes=C
 //
 // shape_us is 0 when the shape was already set when the window became viewable; late_shape_changes counts
 // the ShapeNotify events after that. map_watch then lets go of the display and waits for the program, and
@@ -22,6 +26,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
@@ -64,6 +69,13 @@ class Watch {
       return false;
     }
     shapeEvent_ = shape->first_event;
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection_, &xcb_damage_id);
+    if (!damage || !damage->present) {
+      std::fprintf(stderr, "map_watch: the X server has no DAMAGE extension\n");
+      return false;
+    }
+    damageEvent_ = damage->first_event;
+    Own(xcb_damage_query_version_reply(connection_, xcb_damage_query_version(connection_, 1, 1), nullptr));
     netWmName_ = Atom("_NET_WM_NAME");
     const std::uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);
@@ -93,14 +105,21 @@ class Watch {
         lastShapeUs_ = now;
         if (mappedUs_) ++lateShapeChanges_;
       }
+    } else if (type == damageEvent_ + XCB_DAMAGE_NOTIFY) {
+      const auto* damage = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
+      if (damage->drawable == target_ && mappedUs_) lastDamageUs_ = now;
     }
   }
 
   bool mapped() const { return mappedUs_ != 0; }
+  bool found() const { return target_ != 0; }
   std::int64_t mappedUs() const { return mappedUs_; }
   std::int64_t lastShapeUs() const { return lastShapeUs_; }
+  std::int64_t lastDamageUs() const { return lastDamageUs_; }
   int lateShapeChanges() const { return lateShapeChanges_; }
   xcb_window_t target() const { return target_; }
+  // A window manager may map its frame after the window itself, which no event on the window tells.
+  void lookAgain(std::int64_t now) { checkViewable(now); }
 
   // Whether the target's bounding region is set, and how many rectangles it has.
   std::pair<bool, int> shape() {
@@ -124,6 +143,8 @@ class Watch {
     const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &events);
     xcb_shape_select_input(connection_, window, 1);
+    xcb_damage_create(connection_, xcb_generate_id(connection_), window,
+                      XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
     // The name and the map may have come before the selection took effect: look now.
     if (!target_ && hasTitle(window)) {
       target_ = window;
@@ -156,15 +177,18 @@ class Watch {
   xcb_window_t root_ = 0;
   xcb_atom_t netWmName_ = XCB_ATOM_NONE;
   std::uint8_t shapeEvent_ = 0;
+  std::uint8_t damageEvent_ = 0;
   xcb_window_t target_ = 0;
   std::int64_t mappedUs_ = 0;
   std::int64_t lastShapeUs_ = 0;
+  std::int64_t lastDamageUs_ = 0;
   int lateShapeChanges_ = 0;
 };
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: map_watch [--quiet-ms N] [--timeout-ms N] [--log FILE] TITLE PROGRAM [ARGUMENT...]\n");
+               "usage: map_watch [--quiet-ms N] [--timeout-ms N] [--no-paint] [--log FILE] TITLE PROGRAM "
+               "[ARGUMENT...]\n");
   std::exit(2);
 }
 
@@ -173,10 +197,14 @@ class Watch {
 int main(int argc, char** argv) {
   int quietMs = 300, timeoutMs = 20'000;
   const char* log = "/dev/null";
+  bool paint = true;
   int next = 1;
   for (; next + 1 < argc && std::strncmp(argv[next], "--", 2) == 0; next += 2) {
     const std::string_view flag = argv[next];
-    if (flag == "--quiet-ms")
+    if (flag == "--no-paint") {
+      paint = false;
+      --next;
+    } else if (flag == "--quiet-ms")
       quietMs = std::atoi(argv[next + 1]);
     else if (flag == "--timeout-ms")
       timeoutMs = std::atoi(argv[next + 1]);
@@ -219,7 +247,8 @@ int main(int argc, char** argv) {
   for (;;) {
     const std::int64_t now = NowUs();
     if (watch.mapped()) {
-      quietUntilUs = std::max(watch.mappedUs(), watch.lastShapeUs()) + std::int64_t{quietMs} * 1'000;
+      quietUntilUs = std::max({watch.mappedUs(), watch.lastShapeUs(), paint ? watch.lastDamageUs() : 0}) +
+                     std::int64_t{quietMs} * 1'000;
       if (now >= quietUntilUs) break;
     }
     if (now >= deadlineUs) {
@@ -232,7 +261,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "map_watch: %s ended before its window appeared\n", command[0]);
       return 1;
     }
-    const std::int64_t until = watch.mapped() ? quietUntilUs : std::min(deadlineUs, now + 50'000);
+    if (watch.found() && !watch.mapped()) watch.lookAgain(now);
+    // Found but not viewable yet: look again soon, for the frame's map sends no event to the window.
+    const std::int64_t until = watch.mapped()  ? quietUntilUs
+                               : watch.found() ? std::min(deadlineUs, now + 2'000)
+                                               : std::min(deadlineUs, now + 50'000);
     pollfd x{xfd, POLLIN, 0};
     poll(&x, 1, static_cast<int>((until - now + 999) / 1'000));
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
@@ -249,12 +282,13 @@ int main(int argc, char** argv) {
   const auto [shaped, rectangles] = watch.shape();
   const std::int64_t mappedUs = watch.mappedUs() - startUs;
   const std::int64_t shapeUs = watch.lastShapeUs() > watch.mappedUs() ? watch.lastShapeUs() - startUs : 0;
+  const std::int64_t paintedUs = paint && watch.lastDamageUs() ? watch.lastDamageUs() - startUs : 0;
   std::printf(
-      "pid=%d window=0x%x mapped_us=%lld shape_us=%lld startup_us=%lld shaped=%d shape_rectangles=%d "
-      "late_shape_changes=%d\n",
+      "pid=%d window=0x%x mapped_us=%lld shape_us=%lld startup_us=%lld painted_us=%lld shaped=%d "
+      "shape_rectangles=%d late_shape_changes=%d\n",
       static_cast<int>(pid), watch.target(), static_cast<long long>(mappedUs),
-      static_cast<long long>(shapeUs), static_cast<long long>(std::max(mappedUs, shapeUs)), shaped ? 1 : 0,
-      rectangles, watch.lateShapeChanges());
+      static_cast<long long>(shapeUs), static_cast<long long>(std::max(mappedUs, shapeUs)),
+      static_cast<long long>(paintedUs), shaped ? 1 : 0, rectangles, watch.lateShapeChanges());
   std::fflush(stdout);
   xcb_disconnect(connection);
 

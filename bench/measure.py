@@ -125,11 +125,11 @@ class Display:
 class Launched:
     """A program started by map_watch, which reports its start-up and stays its parent."""
 
-    def __init__(self, bench, title, command, env, log_path, quiet_ms=300, timeout_ms=30000):
+    def __init__(self, bench, title, command, env, log_path, quiet_ms=300, timeout_ms=30000, counting=False):
         self.title = title
         self.watch = subprocess.Popen(
-            [str(bench / "map_watch"), "--quiet-ms", str(quiet_ms), "--timeout-ms", str(timeout_ms), "--log",
-             str(log_path), title, *map(str, command)],
+            [str(bench / "map_watch"), "--quiet-ms", str(quiet_ms), "--timeout-ms", str(timeout_ms),
+             *(["--no-paint"] if counting else []), "--log", str(log_path), title, *map(str, command)],
             env=env, stdout=subprocess.PIPE, text=True)
         line = self.watch.stdout.readline()
         if not line:
@@ -139,6 +139,7 @@ class Launched:
         self.pid = int(self.info["pid"])
         self.window = int(self.info["window"], 16)
         self.startup_ms = int(self.info["startup_us"]) / 1000
+        self.painted_ms = int(self.info["painted_us"]) / 1000
 
     def alive(self):
         return self.watch.poll() is None
@@ -271,17 +272,18 @@ def place(display, launched, slot):
 
 
 class Subject:
-    def __init__(self, key, label, title, command, env=None, shaped=False):
+    def __init__(self, key, label, title, command, env=None, shaped=False, counting=False):
         self.key, self.label, self.title, self.command = key, label, title, command
         self.env = env or {}
         self.shaped = shaped
+        self.counting = counting  # counts from the start, so its drawing never goes quiet
 
 
 class Bench:
     def __init__(self, args, display, out):
         self.args, self.display, self.out = args, display, out
         self.linux = Path(args.linux_bench)
-        self.results = {"startup": {}, "memory": {}, "stopped": {}, "running": {}, "cadence": {},
+        self.results = {"startup": {}, "memory": {}, "counting_memory": {}, "stopped": {}, "running": {}, "cadence": {},
                         "work": {}, "diagnosis": {}, "notes": []}
         self.launch_count = 0
 
@@ -292,7 +294,7 @@ class Bench:
         self.launch_count += 1
         log_path = self.out / "logs" / f"{subject.key}-{self.launch_count}.log"
         launched = Launched(self.linux, subject.title, subject.command, self.env(subject), log_path,
-                            quiet_ms=quiet_ms, timeout_ms=timeout_ms)
+                            quiet_ms=quiet_ms, timeout_ms=timeout_ms, counting=subject.counting)
         if subject.shaped and launched.info["shaped"] != "1":
             launched.stop()
             raise BenchError(f"{subject.label}: the window was mapped without a shape")
@@ -313,6 +315,7 @@ class Bench:
                 launched.stop()
                 if round_number:
                     runs[subject.key].append({"startup_ms": launched.startup_ms, "rss_kb": rss, "pss_kb": pss,
+                                              "painted_ms": launched.painted_ms,
                                               "mapped_ms": int(launched.info["mapped_us"]) / 1000,
                                               "late_shape_changes": int(launched.info["late_shape_changes"]),
                                               "shape_rectangles": int(launched.info["shape_rectangles"]),
@@ -322,12 +325,39 @@ class Bench:
             self.results["startup"][subject.key] = {
                 "median_ms": median([x["startup_ms"] for x in r]),
                 "min_ms": min(x["startup_ms"] for x in r), "max_ms": max(x["startup_ms"] for x in r),
+                "painted_median_ms": median([x["painted_ms"] for x in r]),
+                "painted_min_ms": min(x["painted_ms"] for x in r),
+                "painted_max_ms": max(x["painted_ms"] for x in r),
                 "late_shape_changes": max(x["late_shape_changes"] for x in r),
                 "mapped_median_ms": median([x["mapped_ms"] for x in r]),
                 "shape_rectangles": median([x["shape_rectangles"] for x in r]), "runs": r}
             names = {name for x in r for name in x["rss_by_mapping_kb"]}
             self.results["memory"][subject.key] = {
                 "rss_kb": median([x["rss_kb"] for x in r]), "pss_kb": median([x["pss_kb"] for x in r]),
+                "rss_by_mapping_kb": {n: median([x["rss_by_mapping_kb"].get(n, 0) for x in r]) for n in names}}
+
+    def counting_memory(self, stopwatch, floor, rounds, seconds=10):
+        """Resident memory of the stopwatch after `seconds` of counting, beside the (idle) floor started with it."""
+        log(f"memory after {seconds} s of counting: {rounds} rounds")
+        runs = {stopwatch.key: [], floor.key: []}
+        for _ in range(rounds):
+            launched = {}
+            try:
+                for slot, subject in enumerate((stopwatch, floor)):
+                    launched[subject.key] = self.launch(subject)
+                    place(self.display, launched[subject.key], slot)
+                click(self.display, launched[stopwatch.key], START_STOP, times=2)  # "Start", then counting
+                self.display.park_pointer()
+                time.sleep(seconds)
+                for key, l in launched.items():
+                    runs[key].append({"rss_kb": memory_kb(l.pid)[0], "rss_by_mapping_kb": resident_by_mapping(l.pid)})
+            finally:
+                for l in launched.values():
+                    l.stop()
+        for key, r in runs.items():
+            names = {name for x in r for name in x["rss_by_mapping_kb"]}
+            self.results["counting_memory"][key] = {
+                "rss_kb": median([x["rss_kb"] for x in r]), "runs": [x["rss_kb"] for x in r],
                 "rss_by_mapping_kb": {n: median([x["rss_by_mapping_kb"].get(n, 0) for x in r]) for n in names}}
 
     # 3 and 4: stopped and running ----------------------------------------------------------------------
@@ -491,10 +521,12 @@ class Bench:
             output = subprocess.run([str(self.linux / "tick_work"), "ordinary", str(ticks)],
                                     env={**self.display.env, **extra}, capture_output=True, text=True,
                                     timeout=300).stdout
-            match = re.search(r"cpu_ns=(\d+)", output)
+            match = re.search(r"cpu_ns=(\d+) allocations=(\d+) frees=(\d+)", output)
             if not match:
                 raise BenchError(f"tick_work said {output!r}")
-            self.results["diagnosis"][key] = {"us_per_tick": int(match.group(1)) / ticks / 1000}
+            self.results["diagnosis"][key] = {"us_per_tick": int(match.group(1)) / ticks / 1000,
+                                              "allocations_per_tick": int(match.group(2)) / ticks,
+                                              "frees_per_tick": int(match.group(3)) / ticks}
 
     def startup_instructions(self, subjects):
         """Instructions until each window is mapped (and a little after), under callgrind."""
@@ -584,19 +616,16 @@ def callgrind_total(profile):
 HARNESS_PARTS = [("tick", r"MeasuredTick\("), ("idle", r"MeasuredIdle\(")]
 
 TICK_PARTS = [
-    ("the count: Timer_Timer, text writes, boxes noted", r"timekeeping::Timer_Timer\("),
-    ("the repaint of the changed boxes (FormWindow::paintChangedText)", r"qt_host::FormWindow::paintChangedText\("),
-    ("  text: QPainter::drawText (layout, shaping, glyphs)", r"\?\?\?:QPainter::drawText\(QRect const&, int, QString"),
-    ("    line layout (QTextLine::layout_helper)", r"QTextLine::layout_helper\("),
-    ("    shaping (QTextEngine::shapeText)", r"QTextEngine::shapeText\("),
-    ("    font engine look-up (QFontDatabasePrivate::load)", r"QFontDatabasePrivate::load\("),
-    ("    glyph drawing (QTextLine::draw)", r"QTextLine::draw\("),
-    ("  background picture (QtPainter::drawBackground)", r"qt_host::QtPainter::drawBackground\("),
-    ("  painter set-up (QPainter::QPainter)", r"QPainter::QPainter\(QPaintDevice\*\)"),
-    ("  backing store: begin paint", r"QBackingStore::beginPaint\("),
-    ("    of which an X round trip (QXcbConnection::sync)", r"QXcbConnection::sync\("),
-    ("  backing store: flush to the window", r"QBackingStore::flush\("),
-    ("the shape rebuilt (FormWindow::applyShape)", r"qt_host::FormWindow::applyShape\("),
+    ("the tick as the host's timer delivers it (FormWindow::deliverTick)", r"qt_host::FormWindow::deliverTick\("),
+    ("  the count: Timer_Timer, text writes, boxes noted", r"timekeeping::Timer_Timer\("),
+    ("    reading the displays (ReadCount)", r"timekeeping::ReadCount\("),
+    ("    writing them (WriteCount)", r"timekeeping::WriteCount\("),
+    ("  the repaint of the changed boxes (FormWindow::paintChangedText)", r"qt_host::FormWindow::paintChangedText\("),
+    ("    finding the box drawn for the text (RenderedBoxes::get)", r"qt_host::RenderedBoxes::get\("),
+    ("    drawing a box not kept (FormWindow::drawBox)", r"qt_host::FormWindow::drawBox\("),
+    ("    sending it: one PutImage (XWindowOutput::put)", r"qt_host::XWindowOutput::put\("),
+    ("    painting through Qt's backing store (FormWindow::paint, other visuals only)", r"qt_host::FormWindow::paint\(QRegion"),
+    ("  the shape rebuilt (FormWindow::applyShape)", r"qt_host::FormWindow::applyShape\("),
 ]
 
 STARTUP_PARTS = [
@@ -604,6 +633,8 @@ STARTUP_PARTS = [
     ("QGuiApplication::QGuiApplication", r"QGuiApplication::QGuiApplication\("),
     ("FormWindow::FormWindow (artwork, cursors, icon)", r"qt_host::FormWindow::FormWindow\("),
     ("  skin decoding (LoadPicture)", r"qt_host::LoadPicture\("),
+    ("the skin given to the X server as the window's background (FormWindow::surfaceCreated)",
+     r"qt_host::FormWindow::surfaceCreated\("),
     ("Form_Load → the shape (FormWindow::applyShape)", r"qt_host::FormWindow::applyShape\("),
     ("  composing the image (FormWindow::composedImage)", r"qt_host::FormWindow::composedImage\("),
     ("    font database start (QFontDatabasePrivate::ensureFontDatabase)",
@@ -672,8 +703,12 @@ class Wine:
 
 HOSTS = [("qt", "Qt host", "qt_empty", "timerfd"), ("win32", "Win32 host (Wine)", "win32_empty", "timerfd_wine")]
 FLOORS = [("qt_empty", "empty Qt window"), ("qt_counting", "empty Qt window, counting"),
+          ("xlib", "bare Xlib client, counting"),
           ("win32_empty", "empty WS_POPUP (Wine)"), ("win32_counting", "empty WS_POPUP, counting (Wine)"),
+          ("win32_keyed", "colour-keyed WS_POPUP, counting (Wine)"),
           ("timerfd", "timerfd loop"), ("xclock", "xclock")]
+# The floor that does the same work as each host while it counts.
+SAME_WORK_FLOORS = {"qt": "xlib", "win32": "win32_keyed"}
 
 
 def table(results):
@@ -726,10 +761,37 @@ def table(results):
 
     row("Start-up: exec → mapped with final shape; median (range) of runs", "≤ 1.15 × floor", startup,
         lambda key: startup_text(key) if key in s else None)
+
+    def painted_text(key):
+        x = s[key]
+        return f"{x['painted_median_ms']:.1f} ms ({x['painted_min_ms']:.0f}–{x['painted_max_ms']:.0f})"
+
+    def painted(key, floor_key, _):
+        if key not in s:
+            return None
+        value, compared, ok = compare(s, "painted_median_ms", 1.25, lambda v: "")(key, floor_key, None)
+        return painted_text(key), compared, ok
+
+    row("Start-up: exec → first complete paint (the last drawing before the window goes quiet); median (range)",
+        "≤ 1.25 × floor", painted, lambda key: painted_text(key) if key in s else None)
     for figure, field in (("Memory once shown: resident (RSS)", "rss_kb"),
                           ("Memory once shown: proportional (PSS)", "pss_kb")):
         fmt = lambda kb: f"{kb / 1024:.1f} MiB"
         row(figure, "≤ 1.10 × floor", compare(m, field, 1.10, fmt), plain(m, field, fmt))
+    cm = results["counting_memory"]
+
+    def counting_rss(key, floor_key, _):
+        """The counting host against the floor started beside it, idle."""
+        if key not in cm:
+            return None
+        value = cm[key]["rss_kb"]
+        if floor_key not in cm:
+            return f"{value / 1024:.1f} MiB", "", None
+        r = value / cm[floor_key]["rss_kb"]
+        return f"{value / 1024:.1f} MiB", f"{r:.2f} ×", r <= 1.10
+
+    row("Memory after 10 s of counting: resident (RSS); the floor started beside it, idle", "≤ 1.10 × floor",
+        counting_rss, lambda key: f"{cm[key]['rss_kb'] / 1024:.1f} MiB" if key in cm else None)
 
     row("Stopped: wakeups in 10 s", "0",
         lambda key, *_: (f"{st[key]['wakeups']:.0f}", "", st[key]["wakeups"] == 0) if key in st else None,
@@ -740,9 +802,19 @@ def table(results):
     row("Running: wakeups per second", "≤ 50",
         lambda key, *_: (f"{run[key]['wakeups_per_s']:.1f}", "", run[key]["wakeups_per_s"] <= 50)
         if key in run else None, plain(run, "wakeups_per_s", lambda v: f"{v:.1f}"))
-    row("Running: CPU, % of one core", "≤ 0.2 %",
-        lambda key, *_: (f"{run[key]['cpu_percent']:.3f} %", "", run[key]["cpu_percent"] <= 0.2)
-        if key in run else None, plain(run, "cpu_percent", lambda v: f"{v:.3f} %"))
+    def cpu(key, *_):
+        if key not in run:
+            return None
+        value = run[key]["cpu_percent"]
+        floor_key = SAME_WORK_FLOORS[key]
+        if floor_key not in run or not run[floor_key]["cpu_percent"]:
+            return f"{value:.3f} %", "", None
+        r = value / run[floor_key]["cpu_percent"]
+        return f"{value:.3f} %", f"{r:.2f} ×", r <= 1.5
+
+    row("Running: CPU, % of one core, against the same work done bare (the bare Xlib client; the colour-keyed "
+        "counting WS_POPUP), in the same windows", "≤ 1.5 × same-work floor", cpu,
+        plain(run, "cpu_percent", lambda v: f"{v:.3f} %"))
 
     def cadence_row(figure, goal, field, fmt, ok=None, delta=False):
         def host(key, _, cadence_key):
@@ -769,9 +841,16 @@ def table(results):
     cadence_row("Lateness: largest", "", "lateness_max_ms", lambda v: f"{v:.3f} ms", delta=True)
 
     for kind, label in (("ordinary", "ordinary tick"), ("seconds", "seconds carry"), ("minutes", "minutes carry")):
-        row(f"Instructions per tick on the UI thread, {label}", "",
-            lambda key, *_, kind=kind: (f"{work[kind]['per_tick']:,.0f}", "", None)
+        goal = "≤ 12,000" if kind == "ordinary" else ""
+        row(f"Instructions per tick on the UI thread, {label}", goal,
+            lambda key, *_, kind=kind: (f"{work[kind]['per_tick']:,.0f}", "",
+                                        work[kind]["per_tick"] <= 12_000 if kind == "ordinary" else None)
             if key == "qt" and kind in work else None, lambda key: None)
+    d = results["diagnosis"]
+    row("Heap allocations per ordinary tick (tick_work, 1,000 ticks)", "0",
+        lambda key, *_: (f"{d['tick_cpu_back_to_back']['allocations_per_tick']:.2f}", "",
+                         d["tick_cpu_back_to_back"]["allocations_per_tick"] == 0)
+        if key == "qt" and "tick_cpu_back_to_back" in d else None, lambda key: None)
     return "\n".join(rows)
 
 
@@ -779,8 +858,9 @@ def threads_table(results):
     run = results["running"]
     rows = ["| Running: wakeups per second by thread (median of windows) | threads |", "|---|---|"]
     for key, label in (("qt", "Qt host"), ("qt_counting", "empty Qt window, counting"),
+                       ("xlib", "bare Xlib client, counting"),
                        ("win32", "Win32 host (Wine)"), ("win32_counting", "empty WS_POPUP, counting (Wine)"),
-                       ("timerfd", "timerfd loop")):
+                       ("win32_keyed", "colour-keyed WS_POPUP, counting (Wine)"), ("timerfd", "timerfd loop")):
         if key in run:
             threads = ", ".join(f"{name} {rate:.1f}" for name, rate in
                                 sorted(run[key]["threads_per_s"].items(), key=lambda item: -item[1]))
@@ -816,28 +896,31 @@ def cpu_diagnosis_table(results):
     if "timerfd" in run:
         per_wakeup = run["timerfd"]["cpu_percent"] * 10_000 / max(run["timerfd"]["wakeups_per_s"], 1)
         rows.append(f"| one wakeup of the bare timerfd loop, which does nothing | {per_wakeup:.0f} |")
+    if "xlib" in run:
+        per_wakeup = run["xlib"]["cpu_percent"] * 10_000 / max(run["xlib"]["wakeups_per_s"], 1)
+        rows.append(f"| one wakeup of the bare Xlib client, which fills and draws its box | {per_wakeup:.0f} |")
     return "\n".join(rows)
 
 
 def map_and_shape_table(results):
     s = results["startup"]
-    rows = ["| Start-up, medians of runs | viewable | with final shape | shape changes after the map |",
-            "|---|---|---|---|"]
+    rows = ["| Start-up, medians of runs | viewable | with final shape | first complete paint | shape changes after the map |",
+            "|---|---|---|---|---|"]
     for key, label in (("qt", "Qt host"), ("qt_empty", "empty Qt window"), ("win32", "Win32 host (Wine)"),
                        ("win32_empty", "empty WS_POPUP (Wine)"), ("xclock", "xclock")):
         if key in s:
             rows.append(f"| {label} | {s[key]['mapped_median_ms']:.1f} ms | {s[key]['median_ms']:.1f} ms | "
-                        f"{s[key]['late_shape_changes']} at most |")
+                        f"{s[key]['painted_median_ms']:.1f} ms | {s[key]['late_shape_changes']} at most |")
     return "\n".join(rows) if len(rows) > 2 else ""
 
 
-def memory_breakdown_table(results):
-    m = results["memory"]
+def memory_breakdown_table(results, section="memory", title="Resident memory by mapping once shown"):
+    m = results[section]
     if "qt" not in m or "qt_empty" not in m:
         return ""
     qt, empty = m["qt"]["rss_by_mapping_kb"], m["qt_empty"]["rss_by_mapping_kb"]
     differences = sorted(((qt.get(n, 0) - empty.get(n, 0), n) for n in set(qt) | set(empty)), reverse=True)
-    rows = ["| Resident memory by mapping (median of runs) | empty Qt window | Qt host | difference |",
+    rows = [f"| {title} (median of runs) | empty Qt window | Qt host | difference |",
             "|---|---|---|---|"]
     rest_qt = rest_empty = 0
     for difference, name in differences:
@@ -871,9 +954,9 @@ def work_breakdown_table(results):
         return ""
     total = work["ordinary"]["per_tick"]
     rows = ["| Ordinary tick, inclusive instructions | per tick | share |", "|---|---|---|",
-            f"| all of it (MeasuredTick: the tick, then an event posted to the window and the event loop run "
-            f"over it, during which the host repaints) | {total:,.0f} | 100 % |",
-            f"| for comparison: the posted event and the event loop pass alone (MeasuredIdle) | "
+            f"| all of it (MeasuredTick: the tick as the host's timer delivers it, with its repaint, then one pass "
+            f"of the event loop) | {total:,.0f} | 100 % |",
+            f"| for comparison: the event loop pass alone (MeasuredIdle) | "
             f"{work['ordinary']['idle_pass']:,.0f} | {100 * work['ordinary']['idle_pass'] / total:.0f} % |"]
     for label, value in work["ordinary_breakdown"].items():
         rows.append(f"| {label.replace('  ', '&nbsp;&nbsp;')} | {value:,.0f} | {100 * value / total:.0f} % |")
@@ -907,9 +990,16 @@ def machine():
         result = subprocess.run(["dpkg-query", "-W", "-f=${Version}", name], capture_output=True, text=True)
         return result.stdout or "not installed"
 
+    commit = subprocess.run(["git", "-C", str(ROOT), "rev-parse", "--short", "HEAD"], capture_output=True,
+                            text=True).stdout.strip() or "unknown"
+    # Changes not committed to the program, the bench or the build (this file's table aside) are named.
+    changed = subprocess.run(["git", "-C", str(ROOT), "status", "--porcelain", "--untracked-files=no", "--", ".",
+                              ":!docs"], capture_output=True, text=True).stdout.strip()
+    if changed:
+        commit += " with changes not committed (" + ", ".join(l.split()[-1] for l in changed.split("\n")) + ")"
     with open("/proc/loadavg") as loadavg:
         load = " ".join(loadavg.read().split()[:3])
-    return {"nproc": os.cpu_count(), "cpu": cpu, "memory_gib": memory / 1024 / 1024,
+    return {"commit": commit, "nproc": os.cpu_count(), "cpu": cpu, "memory_gib": memory / 1024 / 1024,
             "kernel": platform.release(), "qt": package("libqt6gui6"), "xvfb": package("xvfb"),
             "wine": package("wine64"), "valgrind": package("valgrind"), "load": load,
             "date": datetime.datetime.now().strftime("%Y-%m-%d %H:%M")}
@@ -972,9 +1062,12 @@ def measure_win32(bench, wine, args, linux, work):
     win_empty = Subject("win32_empty", "empty WS_POPUP (Wine)", "empty",
                         wine.command(windows_bench / "empty_popup_window.exe"), wine.env)
     win_counting = Subject("win32_counting", "empty WS_POPUP, counting (Wine)", "counting",
-                           [*win_empty.command, "tick"], wine.env)
+                           [*win_empty.command, "tick"], wine.env, counting=True)
+    win_keyed = Subject("win32_keyed", "colour-keyed WS_POPUP, counting (Wine)", "keyed counting",
+                        [*win_empty.command, "keyed"], wine.env, counting=True)
     bench.startup_and_memory([win, win_empty], args.startups)
-    bench.stopped_and_running(win, [win_empty], [win_counting], args.windows, 10, floor_key="timerfd_wine")
+    bench.stopped_and_running(win, [win_empty], [win_counting, win_keyed], args.windows, 10,
+                              floor_key="timerfd_wine")
     bench.syscalls(win)
     bench.results["notes"].append("Instructions per tick are counted for the Qt host only: callgrind does not "
                                   "follow a program into Wine")
@@ -994,6 +1087,7 @@ def main():
     parser.add_argument("--out", required=True, help="folder for the results")
     parser.add_argument("--docs", help="docs/benchmarks.md to update with the table and plot")
     parser.add_argument("--startups", type=int, default=11)
+    parser.add_argument("--counting-rounds", type=int, default=5, help="runs for the memory after counting")
     parser.add_argument("--windows", type=int, default=3, help="10 s windows for the stopped and running figures")
     parser.add_argument("--phases", default="startup,idle,cadence,work,win32",
                         help="which parts to run, for trying the bench out (default: all)")
@@ -1033,9 +1127,12 @@ def main():
         phases = set(args.phases.split(","))
         if "startup" in phases:
             bench.startup_and_memory([qt, qt_empty, xclock], args.startups)
-        qt_counting = Subject("qt_counting", "empty Qt window, counting", "counting", [linux / "empty_window", "tick"])
+            bench.counting_memory(qt, qt_empty, args.counting_rounds)
+        qt_counting = Subject("qt_counting", "empty Qt window, counting", "counting", [linux / "empty_window", "tick"],
+                              counting=True)
+        xlib = Subject("xlib", "bare Xlib client, counting", "xlib counting", [linux / "xlib_counting"], counting=True)
         if "idle" in phases:
-            bench.stopped_and_running(qt, [qt_empty, xclock], [qt_counting, xclock_seconds], args.windows, 10)
+            bench.stopped_and_running(qt, [qt_empty, xclock], [qt_counting, xlib, xclock_seconds], args.windows, 10)
         if "cadence" in phases:
             bench.cadence(qt_ticks, linux / "tick-log.txt", "timerfd", [linux / "timerfd_ticks"],
                           work / "timerfd-ticks.txt")
@@ -1072,11 +1169,12 @@ def main():
     main_table = table(results)
     text = "\n\n".join(filter(None, [
         main_table, map_and_shape_table(results), startup_breakdown_table(results), memory_breakdown_table(results),
+        memory_breakdown_table(results, "counting_memory", "Resident memory by mapping after 10 s of counting"),
         threads_table(results),
         cpu_diagnosis_table(results), syscalls_table(results), cadence_diagnosis_table(results),
         work_breakdown_table(results)]))
     m = results["machine"]
-    about = (f"Measured {m['date']} on {m['nproc']} × {m['cpu']}, {m['memory_gib']:.1f} GiB, Linux {m['kernel']}, "
+    about = (f"Measured {m['date']} on commit {m['commit']}, on {m['nproc']} × {m['cpu']}, {m['memory_gib']:.1f} GiB, Linux {m['kernel']}, "
              f"load average {m['load']} at the end; Qt {m['qt']}, Xvfb {m['xvfb']}, Wine {m['wine']}, "
              f"valgrind {m['valgrind']}. ./bench/run took {results['elapsed_s'] / 60:.1f} min of measuring.")
     for note in results["notes"]:

@@ -6,12 +6,13 @@
 //   minutes   from 3 min 59 s and a tick display of 60: the minutes carry, all three displays change
 //
 // The form's timer is enabled while the host is detached, so the host's own timer never runs: the only
-// ticks are the ones delivered here. The host repaints the boxes whose text changed once the event that
-// changed them has been handled, so each tick here is followed by an event posted to the window and the event
-// loop run over it (MeasuredTick). The same without the tick (MeasuredIdle) is what that costs by itself.
-// Each run goes once unmeasured (so that the glyphs drawn are in the font cache, as in a program that has
-// counted for a minute) and then measured. Prints the displays' texts at the end, for the caller to check,
-// and the UI thread's CPU time per measured tick (meaningful only outside valgrind).
+// ticks are the ones delivered here, each as the host's timer delivers it (FormWindow::deliverTick: the tick,
+// then the repaint of what it changed), followed by one pass of the event loop, as the program goes back to
+// it (MeasuredTick). The loop pass without the tick (MeasuredIdle) is what that costs by itself.
+// Each run goes once unmeasured (so that the glyphs drawn are in the font cache and the boxes drawn, as in
+// a program that has counted for a minute) and then measured. Prints the displays' texts at the end, for the
+// caller to check, the UI thread's CPU time per measured tick (meaningful only outside valgrind), and the
+// heap allocations and frees made during the measured ticks.
 
 #include <time.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,34 @@
 #include "app/form1.h"
 #include "forms/run.h"
 #include "hosts/qt/form_window.h"
+
+// Every heap allocation and free of the process passes here, and is counted while `counting` is set.
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* __libc_realloc(void*, std::size_t);
+extern "C" void __libc_free(void*);
+
+namespace {
+bool counting = false;
+long allocations = 0, frees = 0;
+}  // namespace
+
+extern "C" void* malloc(std::size_t size) {
+  allocations += counting;
+  return __libc_malloc(size);
+}
+extern "C" void* calloc(std::size_t count, std::size_t size) {
+  allocations += counting;
+  return __libc_calloc(count, size);
+}
+extern "C" void* realloc(void* block, std::size_t size) {
+  allocations += counting;
+  return __libc_realloc(block, size);
+}
+extern "C" void free(void* block) {
+  frees += counting && block;
+  __libc_free(block);
+}
 
 namespace {
 
@@ -43,20 +73,22 @@ void Settle(QWindow& window) {
   QCoreApplication::processEvents();
 }
 
-void Tick(app::Form1& form, QWindow& window) {
-  form.Timer.tick();
-  Settle(window);
+void Tick(app::Form1& form, qt_host::FormWindow& window) {
+  window.deliverTick(form.Timer);
+  QCoreApplication::processEvents();
 }
 
 // The same steps under different names: callgrind counts the measured ones only.
-[[gnu::noinline]] void WarmUpTick(app::Form1& form, QWindow& window) {
+[[gnu::noinline]] void WarmUpTick(app::Form1& form, qt_host::FormWindow& window) {
   Tick(form, window);
 }
-[[gnu::noinline]] void MeasuredTick(app::Form1& form, QWindow& window) {
+[[gnu::noinline]] void MeasuredTick(app::Form1& form, qt_host::FormWindow& window) {
+  counting = true;
   Tick(form, window);
+  counting = false;
 }
-[[gnu::noinline]] void MeasuredIdle(QWindow& window) {
-  Settle(window);
+[[gnu::noinline]] void MeasuredIdle() {
+  QCoreApplication::processEvents();
 }
 
 // Sets a display's text and lets the repaint it causes happen outside the measured ticks.
@@ -117,11 +149,11 @@ int main(int argc, char** argv) {
     }
     measuredCpuNs = ThreadCpuNs() - cpuStart;
   }
-  for (int i = 0; i < ticks; ++i) MeasuredIdle(window);
+  for (int i = 0; i < ticks; ++i) MeasuredIdle();
 
-  std::printf("kind=%s ticks=%d lblmin=%s lblsec=%s lblmilsec=%s cpu_ns=%lld\n", argv[1], ticks,
-              form.lblmin.text().c_str(), form.lblsec.text().c_str(), form.lblmilsec.text().c_str(),
-              static_cast<long long>(measuredCpuNs));
+  std::printf("kind=%s ticks=%d lblmin=%s lblsec=%s lblmilsec=%s cpu_ns=%lld allocations=%ld frees=%ld\n",
+              argv[1], ticks, form.lblmin.text().c_str(), form.lblsec.text().c_str(),
+              form.lblmilsec.text().c_str(), static_cast<long long>(measuredCpuNs), allocations, frees);
   window.hide();
   return 0;
 }

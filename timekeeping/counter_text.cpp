@@ -2,6 +2,8 @@
 
 #include <cfenv>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -13,7 +15,13 @@ double ReadCount(const forms::Label& display) {
 
 void WriteCount(forms::Label& display, double count) {
   char digits[32];  // enough for any double in fixed notation up to 1e30
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, count, std::chars_format::fixed, 0);
+  // A count is a whole number: written as one, the same digits come without the floating-point formatter,
+  // whose tables would otherwise be brought into memory by the first tick.
+  constexpr double kExactWholeNumbers = 9007199254740992.0;  // 2^53
+  const bool whole = !std::signbit(count) && count < kExactWholeNumbers && std::trunc(count) == count;
+  const auto [end, error] =
+      whole ? std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(count))
+            : std::to_chars(digits, digits + sizeof digits, count, std::chars_format::fixed, 0);
   if (error != std::errc{}) throw std::overflow_error("count too large to display");
   display.setText(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }

@@ -6,9 +6,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPlatformSurfaceEvent>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include <malloc.h>
 
 #include "artwork.h"
 #include "colour_key.h"
@@ -57,14 +61,46 @@ QPoint DevicePixels(const QWindow& window, const QMouseEvent& event) {
   return (event.globalPosition() * window.devicePixelRatio()).toPoint();
 }
 
+// The device pixels that a box covers at a device scale, whole or in part.
+QRect DeviceRect(const QRect& box, double scale) {
+  const int left = static_cast<int>(std::floor(box.x() * scale));
+  const int top = static_cast<int>(std::floor(box.y() * scale));
+  return QRect(left, top, static_cast<int>(std::ceil((box.x() + box.width()) * scale)) - left,
+               static_cast<int>(std::ceil((box.y() + box.height()) * scale)) - top);
+}
+
+// The client pixels that cover a rectangle of device pixels.
+QRect ClientRect(const QRect& device, double scale) {
+  const int left = static_cast<int>(std::floor(device.x() / scale));
+  const int top = static_cast<int>(std::floor(device.y() / scale));
+  return QRect(left, top, static_cast<int>(std::ceil((device.x() + device.width()) / scale)) - left,
+               static_cast<int>(std::ceil((device.y() + device.height()) / scale)) - top);
+}
+
+// A box drawn at a fractional scale takes in up to a pixel of what is around it.
+QRect AroundBox(const QRect& box) {
+  return box.adjusted(-1, -1, 1, 1);
+}
+
+// Boxes are kept per label and text, which holds only while no label draws into another's box.
+bool BoxesApart(const std::vector<forms::Label*>& labels) {
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    for (std::size_t j = i + 1; j < labels.size(); ++j)
+      if (AroundBox(ToQRect(labels[i]->box())).intersects(AroundBox(ToQRect(labels[j]->box())))) return false;
+  return true;
+}
+
+// Each label keeps the boxes of this many texts: every text a tick or seconds display shows, and the
+// minutes around the current one.
+constexpr std::size_t kBoxesPerLabel = 64;
+
 }  // namespace
 
 FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp)
     : form_(form),
-      // Only the client area of the picture is ever shown.
-      background_(LoadPictureForRatio(form.background(), {form.clientSize().width, form.clientSize().height},
-                                      devicePixelRatio())),
       textColour_(QGuiApplication::palette().color(QPalette::ButtonText)),
+      boxes_(kBoxesPerLabel,
+             [this](const forms::Label& label, double scale) { return drawBox(label, scale); }),
       startUp_(startUp) {
   LiveWindows().push_back(this);
   const QSize size(form.clientSize().width, form.clientSize().height);
@@ -73,15 +109,19 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp)
   setTitle(QString::fromUtf8(form.title().data(), static_cast<qsizetype>(form.title().size())));
   setIcon(LoadIcon(form.icon()));
   resize(size);
-  backingStore_.resize(size);
   setMinimumSize(size);
   setMaximumSize(size);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     setPosition(ToQRect(forms::CentredIn(ToRect(screen->availableGeometry()), form.clientSize())).topLeft());
 
   for (forms::Timer* timer : form.timers()) {
-    timers_.push_back(std::make_unique<PeriodicTimer>([timer] { timer->tick(); }));
+    timers_.push_back(std::make_unique<PeriodicTimer>([this, timer] { deliverTick(*timer); }));
   }
+  changedText_.reserve(form.labels().size());
+  std::vector<QFont> fonts;
+  for (const forms::Label* label : form.labels())
+    if (!label->text().empty()) fonts.push_back(fonts_.get(label->font()));
+  fontWarmUp_ = std::make_unique<FontWarmUp>(std::move(fonts));
   loadCursors();
   connect(this, &QWindow::screenChanged, this, [this] { followDevicePixelRatio(); });
 }
@@ -95,9 +135,14 @@ void FormWindow::loadCursors() {
 }
 
 void FormWindow::followDevicePixelRatio() {
-  if (devicePixelRatio() == background_.devicePixelRatio()) return;
-  const forms::Size client = form_.clientSize();
-  background_ = LoadPictureForRatio(form_.background(), {client.width, client.height}, devicePixelRatio());
+  if (devicePixelRatio() == skin().devicePixelRatio()) return;
+  if (output_) {  // the server keeps the picture at one device pixel per form pixel only
+    output_.reset();
+    boxes_.clear();
+    backingStore_ = std::make_unique<QBackingStore>(this);
+    backingStore_->resize(size());
+  }
+  background_ = QImage();  // the next skin() draws it for the new ratio
   loadCursors();
   shownCursor_ = "";
   if (colourKey_) setColourKey(*colourKey_);
@@ -143,13 +188,23 @@ forms::NativeHandle FormWindow::nativeHandle() const {
 
 void FormWindow::textChanged(const forms::Label& label) {
   // Painted once the handler has returned, so a carry's passing "60" never shows.
-  if (changedText_.isEmpty())
+  if (!inHostTick_ && !paintPosted_) {
+    paintPosted_ = true;
     QMetaObject::invokeMethod(
         this, [this] { paintChangedText(); }, Qt::QueuedConnection);
-  changedText_ += ToQRect(label.box());
+  }
+  if (std::find(changedText_.begin(), changedText_.end(), &label) == changedText_.end())
+    changedText_.push_back(&label);
   if (colourKey_ && std::find(labelsOverKey_.begin(), labelsOverKey_.end(), &label) != labelsOverKey_.end())
-    applyShape();
+    applyShape(label);
   accessibility_.textChanged(label);
+}
+
+void FormWindow::deliverTick(forms::Timer& timer) {
+  inHostTick_ = true;
+  timer.tick();
+  inHostTick_ = false;
+  paintChangedText();
 }
 
 void FormWindow::timerChanged(const forms::Timer& timer) {
@@ -177,10 +232,19 @@ void FormWindow::fail(std::string_view message) {
   QCoreApplication::exit(exitStatus_);
 }
 
+const QImage& FormWindow::skin() {
+  // Only the client area of the picture is ever shown, drawn for the window's device pixel ratio. Let go once
+  // the server has it; needed again only for a later colour key.
+  if (background_.isNull())
+    background_ = LoadPictureForRatio(form_.background(), {form_.clientSize().width, form_.clientSize().height},
+                                      devicePixelRatio());
+  return background_;
+}
+
 QImage FormWindow::composedImage() {
-  QImage image = background_.copy();
+  QImage image = skin().copy();
   QPainter painter(&image);
-  QtPainter formPainter(painter, background_, textColour_, fonts_);
+  QtPainter formPainter(painter, skin(), textColour_, fonts_);
   for (const forms::Label* label : labelsOverKey_)
     if (!label->text().empty()) formPainter.drawText(label->box(), label->text(), label->font());
   return image;
@@ -191,17 +255,28 @@ void FormWindow::setColourKey(QRgb key) {
   // Text in the key colour itself (white button text of a high-contrast palette) would be cut out with it.
   const QRgb buttonText = QGuiApplication::palette().color(QPalette::ButtonText).rgb();
   textColour_ = QColor::fromRgb(forms::TextColourClearOfKey(buttonText, key) | 0xFF000000u);
+  boxes_.clear();  // drawn in the colour before
   // So text can change which pixels have the key colour only where it covers key pixels. Leaving out the
   // other labels keeps the font machinery off the start-up path.
   labelsOverKey_.clear();
   for (const forms::Label* label : form_.labels())
-    if (CoversColour(background_, ToDevicePixels(ToQRect(label->box()), background_.devicePixelRatio()), key))
+    if (CoversColour(skin(), ToDevicePixels(ToQRect(label->box()), skin().devicePixelRatio()), key))
       labelsOverKey_.push_back(label);
   applyShape();
 }
 
 void FormWindow::applyShape() {
-  SetDeviceShape(*this, RegionWithoutColour(composedImage(), *colourKey_));
+  shape_ = RegionWithoutColour(composedImage(), *colourKey_);  // in device pixels
+  SetDeviceShape(*this, shape_);
+}
+
+void FormWindow::applyShape(const forms::Label& label) {
+  if (!output_) return applyShape();
+  // Only the label's box can change: take it from the box as drawn, without the whole picture.
+  const QRect box = ToQRect(label.box()) & QRect(QPoint(), size());
+  const QImage drawn = drawBox(label, 1.0);
+  shape_ = shape_.subtracted(box).united(RegionWithoutColour(drawn, *colourKey_).translated(box.topLeft()));
+  SetDeviceShape(*this, shape_);
 }
 
 void FormWindow::releasePointerGrab() {
@@ -221,29 +296,99 @@ QAccessibleInterface* FormWindow::accessibleRoot() const {
   return QAccessible::queryAccessibleInterface(const_cast<FormWindow*>(this));
 }
 
+bool FormWindow::event(QEvent* event) {
+  if (event->type() == QEvent::PlatformSurface &&
+      static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+    surfaceCreated();
+  return QWindow::event(event);
+}
+
+void FormWindow::surfaceCreated() {
+  // The server keeps the picture where one device pixel is one form pixel; a scaled picture, drawn for its
+  // ratio, goes through the backing store.
+  if (devicePixelRatio() == 1.0 && BoxesApart(form_.labels())) output_ = XWindowOutput::ForWindow(*this);
+  if (!output_) {
+    backingStore_ = std::make_unique<QBackingStore>(this);
+    backingStore_->resize(size());
+    return;
+  }
+  output_->setBackground(skin().convertToFormat(QImage::Format_RGB32));
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+  QWindow::showEvent(event);
+  if (!output_ || background_.isNull()) return;
+  // The server has the picture: keep only what drawing the boxes needs, and give the rest back.
+  backgroundUnderLabels_.clear();
+  for (const forms::Label* label : form_.labels()) {
+    const QRect area = AroundBox(ToQRect(label->box())) & background_.rect();
+    backgroundUnderLabels_.push_back({area, background_.copy(area)});
+  }
+  background_ = QImage();
+  malloc_trim(0);
+}
+
+QImage FormWindow::drawBox(const forms::Label& label, double scale) {
+  const QRect device = DeviceRect(ToQRect(label.box()), scale);
+  const QRect area = ClientRect(device, scale);
+  const auto piece =
+      std::find_if(backgroundUnderLabels_.begin(), backgroundUnderLabels_.end(),
+                   [&](const Piece& p) { return p.area.contains(area & QRect(QPoint(), size())); });
+  const bool whole = piece == backgroundUnderLabels_.end();
+  QImage image(device.size(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.translate(-device.topLeft());
+  if (scale != 1.0) painter.scale(scale, scale);
+  QtPainter formPainter(painter, whole ? skin() : piece->image, textColour_, fonts_,
+                        whole ? QPoint() : piece->area.topLeft());
+  form_.paint(formPainter, {area.x(), area.y(), area.width(), area.height()});
+  return image;
+}
+
+void FormWindow::putBox(const forms::Label& label) {
+  const double scale = devicePixelRatio();
+  output_->put(boxes_.get(label, scale), DeviceRect(ToQRect(label.box()), scale).topLeft());
+}
+
 void FormWindow::exposeEvent(QExposeEvent*) {
-  if (isExposed())
-    paint(QRect(QPoint(), size()));
-  else  // the X server ends a pointer grab whose window goes off screen: a release after it is no click
-    form_.mousePressCancelled();
+  if (!isExposed())  // the X server ends a pointer grab whose window goes off screen: a release after it is
+                     // no click
+    return form_.mousePressCancelled();
+  if (!output_) return paint(QRect(QPoint(), size()));
+  // The server has painted the picture; the texts go over it.
+  for (const forms::Label* label : form_.labels())
+    if (!label->text().empty()) putBox(*label);
+  if (fontWarmUp_) {  // its work is done: give back its stack and heap
+    fontWarmUp_.reset();
+    malloc_trim(0);
+  }
 }
 
 void FormWindow::paintChangedText() {
+  paintPosted_ = false;  // so the next change posts a paint again
   // A window not on screen now is painted whole when it is exposed again.
-  if (isExposed() && !changedText_.isEmpty()) paint(changedText_);
-  changedText_ = QRegion();  // so the next change posts a paint again
+  if (isExposed() && !changedText_.empty()) {
+    if (output_) {
+      for (const forms::Label* label : changedText_) putBox(*label);
+    } else {
+      QRegion region;
+      for (const forms::Label* label : changedText_) region += ToQRect(label->box());
+      paint(region);
+    }
+  }
+  changedText_.clear();
 }
 
 void FormWindow::paint(const QRegion& region) {
-  backingStore_.beginPaint(region);
+  backingStore_->beginPaint(region);
   {
-    QPainter painter(backingStore_.paintDevice());
-    QtPainter formPainter(painter, background_, textColour_, fonts_);
+    QPainter painter(backingStore_->paintDevice());
+    QtPainter formPainter(painter, skin(), textColour_, fonts_);
     for (const QRect& rect : region)
       form_.paint(formPainter, {rect.x(), rect.y(), rect.width(), rect.height()});
   }
-  backingStore_.endPaint();
-  backingStore_.flush(region);
+  backingStore_->endPaint();
+  backingStore_->flush(region);
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

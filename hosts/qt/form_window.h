@@ -11,20 +11,26 @@
 
 #include "accessibility.h"
 #include "font_cache.h"
+#include "font_warm_up.h"
 #include "forms/form.h"
 #include "forms/host.h"
 #include "outside_destroy_watch.h"
 #include "periodic_timer.h"
 #include "pointer_move.h"
+#include "rendered_boxes.h"
 #include "start_up_guard.h"
+#include "x_window_output.h"
 
 namespace qt_host {
 
 // A frameless top-level window that shows a form: paints its background and labels, feeds it mouse input,
 // runs its timers and carries the window state that the user32 layer keeps per window.
-// It paints into its own backing store as soon as the event that changed a text is handled (a posted call,
-// run in the same pass of the event loop), rather than through QWindow's update request, whose idle timer
-// would wake the program a second time for every tick.
+// It paints changed text as soon as the event that changed it is handled: right after a tick of its own
+// timer, otherwise from a posted call run in the same pass of the event loop; never through QWindow's update
+// request, whose idle timer would wake the program a second time for every tick.
+// On the usual X visual the server keeps the background picture as the window's own and paints exposed
+// parts with it; the client only puts each label's box, drawn once per text (RenderedBoxes). Elsewhere the
+// window paints everything into a Qt backing store.
 class FormWindow final : public QWindow, public forms::Host {
  public:
   // `startUp`, where given, is finished once the native window exists and can be drawn on.
@@ -39,12 +45,15 @@ class FormWindow final : public QWindow, public forms::Host {
   void textChanged(const forms::Label& label) override;
   void timerChanged(const forms::Timer& timer) override;
   void end() override;
+  // What the host's own timer does on each expiry: the tick, then the repaint of what it changed.
+  void deliverTick(forms::Timer& timer);
   void fail(std::string_view message) override;
   forms::NativeHandle nativeHandle() const override;
   bool createWindow() override;
   void showWindow() override { show(); }
   int runEventLoop() override;
   int exitStatus() const override { return exitStatus_; }
+  QColor textColour() const { return textColour_; }
 
   // The window state behind the user32 layer.
   long extendedStyle() const { return extendedStyle_; }
@@ -60,6 +69,8 @@ class FormWindow final : public QWindow, public forms::Host {
   QAccessibleInterface* accessibleRoot() const override;
 
  protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void exposeEvent(QExposeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -69,19 +80,35 @@ class FormWindow final : public QWindow, public forms::Host {
  private:
   void paint(const QRegion& region);
   void paintChangedText();
+  void putBox(const forms::Label& label);
+  QImage drawBox(const forms::Label& label, double scale);
+  void surfaceCreated();
+  const QImage& skin();
   QImage composedImage();
   void applyShape();
+  void applyShape(const forms::Label& label);
   void updateCursor(QPoint position);
   void loadCursors();
   // Redraws the picture and cursors for the ratio of the screen the window is on now.
   void followDevicePixelRatio();
 
   forms::Form& form_;
-  QBackingStore backingStore_{this};
-  QRegion changedText_;  // label boxes to repaint once the current event is handled
-  QImage background_;
+  std::unique_ptr<XWindowOutput> output_;         // the server keeps the picture; or else:
+  std::unique_ptr<QBackingStore> backingStore_;   // everything painted by the client
+  std::vector<const forms::Label*> changedText_;  // labels to repaint once the current event is handled
+  bool paintPosted_ = false;
+  bool inHostTick_ = false;
+  QImage background_;  // the whole picture; with the server keeping it, only until the window is shown
+  struct Piece {
+    QRect area;
+    QImage image;
+  };
+  std::vector<Piece> backgroundUnderLabels_;  // what drawing a box needs of the picture
   FontCache fonts_;
   QColor textColour_;
+  RenderedBoxes boxes_;
+  std::unique_ptr<FontWarmUp> fontWarmUp_;
+  QRegion shape_;                                       // what the colour key leaves of the window
   std::vector<std::unique_ptr<PeriodicTimer>> timers_;  // one per form timer, in the form's order
   std::vector<std::pair<std::string_view, QCursor>> cursors_;
   const char* shownCursor_ = "";

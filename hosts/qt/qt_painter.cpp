@@ -6,12 +6,12 @@ namespace qt_host {
 
 void QtPainter::drawBackground(const forms::Rect& area) {
   const QRect rect = ToQRect(area);
-  if (background_.devicePixelRatio() == 1.0)
-    return painter_.drawImage(rect, background_, rect);  // same size: copied unscaled
+  if (background_.devicePixelRatio() == 1.0)  // same size: copied unscaled
+    return painter_.drawImage(rect, background_, rect.translated(-backgroundOrigin_));
   // A picture drawn for the device's scale: placed whole, pixel on device pixel, and clipped to the area.
   painter_.save();
   painter_.setClipRect(rect, Qt::IntersectClip);
-  painter_.drawImage(QPointF(0, 0), background_);
+  painter_.drawImage(QPointF(backgroundOrigin_), background_);
   painter_.restore();
 }
 

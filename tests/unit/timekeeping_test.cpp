@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/unit/stopwatch_fixture.h"
+#include "timekeeping/counter_text.h"
 
 namespace {
 
@@ -117,5 +118,33 @@ TEST(ElapsedCount, TickRepaintsOnlyTheDisplaysItChanged) {
   watch.ticks(1);
   EXPECT_EQ(watch.host.repainted, (std::vector<std::string>{"lblmilsec", "lblsec", "lblsec", "lblmin"}));
 }
+
+}  // namespace
+
+namespace {
+
+struct WrittenCase {
+  const char* name;
+  double count;
+  const char* text;
+};
+
+class WrittenCount : public testing::TestWithParam<WrittenCase> {};
+
+// Small counts and counts past the whole numbers a double holds exactly are written alike: plain digits.
+TEST_P(WrittenCount, IsPlainDecimalDigits) {
+  app::Form1 form;
+  timekeeping::WriteCount(form.lblmin, GetParam().count);
+  EXPECT_EQ(form.lblmin.text(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CounterText, WrittenCount,
+    testing::Values(WrittenCase{"Zero", 0, "0"}, WrittenCase{"Sixty", 60, "60"},
+                    WrittenCase{"ThreeDigits", 123, "123"},
+                    WrittenCase{"LastExactWholeNumber", 9007199254740991.0, "9007199254740991"},
+                    WrittenCase{"FirstInexact", 9007199254740992.0, "9007199254740992"},
+                    WrittenCase{"Huge", 1e20, "100000000000000000000"}),
+    [](const testing::TestParamInfo<WrittenCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
