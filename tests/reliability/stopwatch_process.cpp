@@ -65,8 +65,16 @@ desktop::Image StopwatchProcess::capture(desktop::Rect clientBox) const {
 }
 
 bool StopwatchProcess::waitUntilPainted() const {
-  return desktop::WaitUntil(
-      [&] { return ShowsSkin(capture(layout::kDisplayPanel), layout::kDisplayPanel, percent_); });
+  // The window as first painted whole: the skin around the boxes, and a digit in every counter. The skin
+  // may show before the texts are drawn over it.
+  const DisplayScale scale{percent_};
+  const desktop::Image& skin = SkinAt(percent_);
+  return desktop::WaitUntil([&] {
+    if (!ShowsSkin(capture(layout::kDisplayPanel), layout::kDisplayPanel, percent_)) return false;
+    for (const desktop::Rect& box : layout::kCounters)
+      if (capture(box) == skin.crop(scale.toDevice(box))) return false;
+    return true;
+  });
 }
 
 bool StopwatchProcess::waitForChange(desktop::Rect clientBox) const {
