@@ -49,7 +49,7 @@ class StopwatchProcess {
   // What the screen shows over a client box, in device pixels.
   desktop::Image capture(desktop::Rect clientBox) const;
 
-  // Waits until the display panel shows the skin around the displays.
+  // Waits until the display panel shows the skin around the displays and a digit in each of them.
   bool waitUntilPainted() const;
   bool waitForChange(desktop::Rect clientBox) const;
   bool staysUnchanged(desktop::Rect clientBox, std::chrono::milliseconds period = 500ms) const;
