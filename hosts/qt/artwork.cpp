@@ -20,6 +20,7 @@ QString ResourcePath(std::string_view name, const char* extension) {
 // Every image of an .ico file, with its mask, in the file's order, through Qt's ICO reader.
 std::vector<QImage> ReadIconImages(std::string_view name) {
   QImageReader reader(ResourcePath(name, ".ico"), "ico");
+  reader.setAutoDetectImageFormat(false);  // Qt's ICO reader alone, not every image plugin asked in turn
   std::vector<QImage> images;
   for (int i = 0; i < reader.imageCount(); ++i)
     if (reader.jumpToImage(i))

@@ -84,6 +84,7 @@ QCursor LoadCursorForRatio(std::string_view name, qreal ratio) {
   if (!nearest) return LoadCursor(name);
   // The file holds one image per cursor size; Qt's ICO reader gives each with its mask.
   QImageReader reader(QStringLiteral(":/%1_scaled.ico").arg(QLatin1String(name.data(), name.size())), "ico");
+  reader.setAutoDetectImageFormat(false);  // Qt's ICO reader alone, not every image plugin asked in turn
   QImage image;
   for (int i = 0; i < reader.imageCount() && image.isNull(); ++i)
     if (reader.jumpToImage(i))

@@ -115,4 +115,17 @@ TEST(Artwork, CursorsKeepTheirMasksAndHotSpots) {
   }
 }
 
+TEST(Artwork, ReadingTheIconsLoadsNoImagePluginButQtsIcoReader) {
+  qt_host::LoadIcon("appicon");
+  qt_host::LoadCursor("startstop");
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  QStringList plugins;
+  for (const QByteArray& line : maps.readAll().split('\n'))
+    if (line.contains("/imageformats/")) plugins += QString::fromUtf8(line.mid(line.lastIndexOf('/') + 1));
+  plugins.removeDuplicates();
+  EXPECT_EQ(plugins, QStringList{QStringLiteral("libqico.so")})  // each further one maps a library of its own
+      << plugins.join(QStringLiteral(", ")).toStdString();
+}
+
 }  // namespace
