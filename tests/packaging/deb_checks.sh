@@ -6,14 +6,8 @@
 set -euo pipefail
 deb=$1 name=$2 app_id=$3 version=$4 release_date=$5
 
-for tool in lintian desktop-file-validate appstreamcli dpkg-deb readelf; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/../shell/test_helpers.sh"
+require_tools lintian desktop-file-validate appstreamcli dpkg-deb readelf
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 dpkg-deb -x "$deb" "$tree"

@@ -10,9 +10,8 @@ if [[ $(id -u) -ne 0 ]]; then
   echo "SKIP: installing the package needs root (run as root, as CI does)"
   exit 77
 fi
-for tool in apt-get dpkg Xvfb openbox xwininfo xprop; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$(dirname "$0")/../shell/test_helpers.sh"
+require_tools apt-get dpkg Xvfb openbox xwininfo xprop
 source "$(dirname "$0")/desktop_session.sh"
 
 apt() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q "$@"; }

@@ -1,6 +1,8 @@
 # Sourced by the packaging tests: a private virtual X display with a window manager, as a desktop has, and
 # helpers to wait for things on it. Everything started here is stopped when the test exits.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../shell/test_helpers.sh"
+
 session_work=$(mktemp -d)
 session_pids=()
 session_cleanup() {
@@ -11,17 +13,6 @@ session_cleanup() {
 }
 trap session_cleanup EXIT
 trap 'exit 130' INT TERM
-
-# Waits until the command succeeds, for at most $1 seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
 
 start_desktop() {
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$session_work/display" >"$session_work/xvfb.log" 2>&1 &
@@ -69,8 +60,3 @@ start_wine() {
   trap 'wineserver -k 2>/dev/null || true; session_cleanup' EXIT
 }
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}

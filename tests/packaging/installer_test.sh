@@ -6,9 +6,8 @@
 set -euo pipefail
 setup=$(realpath "$1") name=$2 product=$3 app_id=$4 version=$5
 
-for tool in Xvfb openbox xwininfo xprop wineserver strings; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$(dirname "$0")/../shell/test_helpers.sh"
+require_tools Xvfb openbox xwininfo xprop wineserver strings
 source "$(dirname "$0")/desktop_session.sh"
 start_desktop
 start_wine

@@ -4,9 +4,8 @@
 # renders appicon.svg at 256 pixels, and that must match appicon-256.png but for anti-aliasing.
 set -euo pipefail
 icons=$1
-for tool in rsvg-convert compare; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (Debian: librsvg2-bin, imagemagick)"; exit 77; }
-done
+source "$(dirname "$0")/../shell/test_helpers.sh"
+require_tools rsvg-convert compare
 rendered=$(mktemp --suffix=.png)
 trap 'rm -f "$rendered"' EXIT
 rsvg-convert -w 256 -h 256 "$icons/appicon.svg" -o "$rendered"

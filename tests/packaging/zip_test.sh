@@ -5,9 +5,8 @@
 set -euo pipefail
 zip=$(realpath "$1") name=$2
 
-for tool in unzip Xvfb openbox xwininfo xprop wineserver; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$(dirname "$0")/../shell/test_helpers.sh"
+require_tools unzip Xvfb openbox xwininfo xprop wineserver
 source "$(dirname "$0")/desktop_session.sh"
 
 folder=$(basename "$zip" .zip)

@@ -8,15 +8,9 @@ ids_header=$2
 skin=$3
 
 objdump=x86_64-w64-mingw32-objdump
-for tool in wrestool strings od "$objdump"; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$(dirname "$0")/../shell/test_helpers.sh"
+require_tools wrestool strings od "$objdump"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 id_of() { awk -v name="$1" '$1 == "#define" && $2 == name { print $3 }' "$ids_header"; }
 listing=$(wrestool -l "$exe")

@@ -31,16 +31,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 exec {lock}>"$WINEPREFIX.lock"
 flock "$lock"
 
-# Waits until the command succeeds, for at most $1 seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.05
-  done
-}
+source "$(dirname "$0")/../shell/test_helpers.sh"
 
 work=$(mktemp -d)
 xvfb="" window_manager=""
