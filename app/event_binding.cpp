@@ -40,9 +40,9 @@ consteval bool NamesAControl(const EventBinding& row) {
       return std::string_view(row.source) == kForm1Spec.title;
     case Event::Click:
     case Event::Change:
-      return FindRow(kLabelTable, row.source) != nullptr;
+      return HasRow(kLabelTable, row.source);
     case Event::Tick:
-      return FindRow(kTimerTable, row.source) != nullptr;
+      return HasRow(kTimerTable, row.source);
   }
   return false;
 }

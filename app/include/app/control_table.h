@@ -42,20 +42,25 @@ inline constexpr forms::TimerSpec kTimerTable[] = {{"Timer", 20}};
 
 // The lookups run while compiling: a name that is in no table fails the build ("no such control").
 template <class Row, std::size_t N>
-consteval const Row* FindRow(const Row (&table)[N], std::string_view name) {
+consteval bool HasRow(const Row (&table)[N], std::string_view name) {
   for (const Row& row : table)
-    if (name == row.name) return &row;
-  return nullptr;
+    if (name == row.name) return true;
+  return false;
+}
+
+template <class Row, std::size_t N>
+consteval const Row& RowNamed(const Row (&table)[N], std::string_view name) {
+  for (const Row& row : table)
+    if (name == row.name) return row;
+  throw "no such control";
 }
 
 consteval const forms::LabelSpec& LabelNamed(std::string_view name) {
-  if (const forms::LabelSpec* row = FindRow(kLabelTable, name)) return *row;
-  throw "no such control";
+  return RowNamed(kLabelTable, name);
 }
 
 consteval const forms::TimerSpec& TimerNamed(std::string_view name) {
-  if (const forms::TimerSpec* row = FindRow(kTimerTable, name)) return *row;
-  throw "no such control";
+  return RowNamed(kTimerTable, name);
 }
 
 }  // namespace app
