@@ -152,7 +152,14 @@ class Session:
                 raise RuntimeError("Xvfb did not start")
             time.sleep(0.05)
         self.display = ":" + read(display_file).split()[0]
-        # A window manager, as on a user's desktop; it also keeps the server from resetting between clients.
+        # One client stays connected throughout, as a desktop's do: an X server whose last client leaves
+        # resets, and a window manager connecting just then fails. xprop -spy prints once it is connected.
+        holder = subprocess.Popen(["xprop", "-display", self.display, "-root", "-spy", "_NET_SUPPORTING_WM_CHECK"],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.processes.append(holder)
+        if not holder.stdout.readline():
+            raise RuntimeError("could not connect to the virtual X server")
+        # A window manager, as on a user's desktop.
         self._start(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.display),
                     stderr=subprocess.DEVNULL)
         if not pump_until(self._window_manager_running):
@@ -222,6 +229,8 @@ class Session:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+            if process.stdout:
+                process.stdout.close()
         self.work.cleanup()
 
 
