@@ -211,6 +211,7 @@ QPoint FormAccessibility::clientPoint(QPoint screen) const {
 }
 
 void FormAccessibility::textChanged(const forms::Label& label) {
+  if (!QAccessible::isActive()) return;  // no screen reader listens: keep the carries' ticks free of this
   if (told_.note(label))
     QMetaObject::invokeMethod(
         &window_, [this] { tellChanges(); }, Qt::QueuedConnection);
