@@ -1,5 +1,6 @@
 #include "accessible_form.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -113,36 +114,27 @@ HRESULT AccessibleForm::get_accChild(VARIANT child, IDispatch** object) {
   return targetOf(child, &label) == Target::Label ? S_FALSE : E_INVALIDARG;  // a simple element
 }
 
-HRESULT AccessibleForm::get_accName(VARIANT child, BSTR* name) {
-  if (!name) return E_POINTER;
-  *name = nullptr;
+HRESULT AccessibleForm::answerText(const VARIANT& child, BSTR* out, const TextOf& textOf) const {
+  if (!out) return E_POINTER;
+  *out = nullptr;
   if (gone()) return CO_E_OBJNOTCONNECTED;
   const forms::Label* label = nullptr;
-  switch (targetOf(child, &label)) {
-    case Target::Window:
-      return Answer(name, form_->title());
-    case Target::Label:
-      return Answer(name, label->accessibleName());
-    case Target::Invalid:
-      break;
-  }
-  return E_INVALIDARG;
+  if (targetOf(child, &label) == Target::Invalid) return E_INVALIDARG;
+  const std::optional<std::string_view> text = textOf(label);
+  return text ? Answer(out, *text) : DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT AccessibleForm::get_accName(VARIANT child, BSTR* name) {
+  return answerText(child, name, [&](const forms::Label* label) -> std::optional<std::string_view> {
+    return label ? label->accessibleName() : form_->title();
+  });
 }
 
 HRESULT AccessibleForm::get_accValue(VARIANT child, BSTR* value) {
-  if (!value) return E_POINTER;
-  *value = nullptr;
-  if (gone()) return CO_E_OBJNOTCONNECTED;
-  const forms::Label* label = nullptr;
-  switch (targetOf(child, &label)) {
-    case Target::Window:
-      return DISP_E_MEMBERNOTFOUND;
-    case Target::Label:
-      return IsStaticText(*label) ? Answer(value, label->text()) : DISP_E_MEMBERNOTFOUND;
-    case Target::Invalid:
-      break;
-  }
-  return E_INVALIDARG;
+  return answerText(child, value, [](const forms::Label* label) -> std::optional<std::string_view> {
+    if (label && IsStaticText(*label)) return label->text();
+    return std::nullopt;
+  });
 }
 
 HRESULT AccessibleForm::get_accDescription(VARIANT child, BSTR* description) {
@@ -221,19 +213,10 @@ HRESULT AccessibleForm::get_accSelection(VARIANT* selected) {
 }
 
 HRESULT AccessibleForm::get_accDefaultAction(VARIANT child, BSTR* action) {
-  if (!action) return E_POINTER;
-  *action = nullptr;
-  if (gone()) return CO_E_OBJNOTCONNECTED;
-  const forms::Label* label = nullptr;
-  switch (targetOf(child, &label)) {
-    case Target::Window:
-      return DISP_E_MEMBERNOTFOUND;
-    case Target::Label:
-      return HasPress(*label) ? Answer(action, "Press") : DISP_E_MEMBERNOTFOUND;
-    case Target::Invalid:
-      break;
-  }
-  return E_INVALIDARG;
+  return answerText(child, action, [](const forms::Label* label) -> std::optional<std::string_view> {
+    if (label && HasPress(*label)) return "Press";
+    return std::nullopt;
+  });
 }
 
 HRESULT AccessibleForm::accSelect(long, VARIANT) {

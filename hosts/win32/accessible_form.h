@@ -3,6 +3,10 @@
 #include <oleacc.h>
 #include <windows.h>
 
+#include <functional>
+#include <optional>
+#include <string_view>
+
 #include "forms/form.h"
 
 namespace win32_host {
@@ -66,6 +70,10 @@ class AccessibleForm final : public IAccessible {
   // What a VARIANT child names: the window itself, a label, or nothing valid.
   enum class Target { Window, Label, Invalid };
   Target targetOf(const VARIANT& child, const forms::Label** label) const;
+  // A text property: what `textOf` gives for the window (a null label) or a label, or no such property where
+  // it gives nothing.
+  using TextOf = std::function<std::optional<std::string_view>(const forms::Label* label)>;
+  HRESULT answerText(const VARIANT& child, BSTR* out, const TextOf& textOf) const;
   long childCount() const;
   // A screen reader may hold the object after the window has gone; every call checks first.
   bool gone() const { return form_ == nullptr; }
