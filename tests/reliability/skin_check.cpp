@@ -45,4 +45,27 @@ bool ShowsSkin(const desktop::Image& shot, desktop::Rect clientBox, int percent,
   return true;
 }
 
+int CountPixels(const desktop::Image& image, desktop::Rgb colour, bool equal) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += (image.at({x, y}) == colour) == equal;
+  return count;
+}
+
+double ShareOfMixedBlocks(const desktop::Image& shot) {
+  int drawn = 0;
+  int mixed = 0;
+  for (int y = 0; y + 1 < shot.height(); y += 2)
+    for (int x = 0; x + 1 < shot.width(); x += 2) {
+      const desktop::Rgb a = shot.at({x, y}), b = shot.at({x + 1, y}), c = shot.at({x, y + 1}),
+                         d = shot.at({x + 1, y + 1});
+      if (a == desktop::kProbeColour || b == desktop::kProbeColour || c == desktop::kProbeColour ||
+          d == desktop::kProbeColour)
+        continue;
+      ++drawn;
+      mixed += !(a == b && b == c && c == d);
+    }
+  return drawn ? static_cast<double>(mixed) / drawn : 0.0;
+}
+
 }  // namespace reliability

@@ -5,6 +5,7 @@
 #include "harness/geometry.h"
 #include "harness/image.h"
 #include "tests/desktop/skin_picture.h"
+#include "tests/desktop/stopwatch_layout.h"
 
 namespace reliability {
 
@@ -16,5 +17,15 @@ const desktop::Image& SkinAt(int percent);
 // pixel for pixel, leaving out the text boxes. Where the skin is white, `cutOut` must show instead.
 bool ShowsSkin(const desktop::Image& shot, desktop::Rect clientBox, int percent = 100,
                std::optional<desktop::Rgb> cutOut = std::nullopt);
+
+// The whole client area.
+inline constexpr desktop::Rect kFace{0, 0, layout::kWindowSize.width, layout::kWindowSize.height};
+
+// How many pixels of `image` are `colour` (`equal`), or are not.
+int CountPixels(const desktop::Image& image, desktop::Rgb colour, bool equal);
+
+// Of the aligned 2 x 2 blocks that lie wholly on the drawing (none shows the probe beneath), the share that
+// is not one colour: none where each pixel of the 100 % skin is merely doubled.
+double ShareOfMixedBlocks(const desktop::Image& shot);
 
 }  // namespace reliability

@@ -22,8 +22,7 @@
 namespace reliability {
 namespace {
 
-constexpr desktop::Rgb kProbeColour{255, 0, 255};  // a colour the skin does not use
-constexpr desktop::Rect kFace{0, 0, layout::kWindowSize.width, layout::kWindowSize.height};
+using desktop::kProbeColour;
 
 struct Dpi {
   const char* name;
@@ -45,28 +44,6 @@ std::map<std::string, std::optional<std::string>> WineEnvironment(const Dpi& dpi
   return {{"WINEPREFIX", std::string(STOPWATCH_WINE_PREFIX) + "-" + std::to_string(dpi.dpi)},
           {"WINEDEBUG", "-all"},
           {"WINEDLLOVERRIDES", "mscoree,mshtml="}};  // no Mono or Gecko installer dialogs
-}
-
-int CountPixels(const desktop::Image& image, desktop::Rgb colour, bool equal) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) count += (image.at({x, y}) == colour) == equal;
-  return count;
-}
-
-// Of the aligned 2 x 2 blocks wholly on the drawing, the share that is not one colour: none for a doubling.
-double ShareOfMixedBlocks(const desktop::Image& shot) {
-  int drawn = 0;
-  int mixed = 0;
-  for (int y = 0; y + 1 < shot.height(); y += 2)
-    for (int x = 0; x + 1 < shot.width(); x += 2) {
-      const desktop::Rgb a = shot.at({x, y}), b = shot.at({x + 1, y}), c = shot.at({x, y + 1}),
-                         d = shot.at({x + 1, y + 1});
-      if (a == kProbeColour || b == kProbeColour || c == kProbeColour || d == kProbeColour) continue;
-      ++drawn;
-      mixed += !(a == b && b == c && c == d);
-    }
-  return drawn ? static_cast<double>(mixed) / drawn : 0.0;
 }
 
 class WineScaledDisplay : public testing::TestWithParam<Dpi> {

@@ -9,34 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/accessible_child.h"
 #include "tests/win32/message_pump.h"
 #include "tests/win32/open_stopwatch.h"
 
 namespace {
 
 constexpr long kMinutes = 1, kSeconds = 2, kTicks = 3, kStartStop = 4, kReset = 5;
-
-VARIANT Child(long id) {
-  VARIANT child;
-  VariantInit(&child);
-  child.vt = VT_I4;
-  child.lVal = id;
-  return child;
-}
-
-// The text of a BSTR property, or nothing when the object offers none.
-std::optional<std::string> Ask(IAccessible* accessible,
-                               HRESULT (STDMETHODCALLTYPE IAccessible::*property)(VARIANT, BSTR*), long id) {
-  BSTR text = nullptr;
-  if ((accessible->*property)(Child(id), &text) != S_OK || !text) return std::nullopt;
-  const int wide = static_cast<int>(SysStringLen(text));
-  std::string utf8(
-      static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text, wide, nullptr, 0, nullptr, nullptr)),
-      '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, wide, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
-  SysFreeString(text);
-  return utf8;
-}
 
 struct Seen {
   long role = 0;

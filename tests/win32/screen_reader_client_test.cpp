@@ -10,33 +10,14 @@
 #include <optional>
 #include <string>
 
+#include "tests/win32/accessible_child.h"
+
 namespace {
 
 std::string gProgram;
 
 constexpr DWORD kPatienceMs = 20'000;  // nothing waits this long on success
 constexpr long kTicks = 3, kStartStop = 4, kClose = 6;
-
-VARIANT Child(long id) {
-  VARIANT child;
-  VariantInit(&child);
-  child.vt = VT_I4;
-  child.lVal = id;
-  return child;
-}
-
-std::optional<std::string> Ask(IAccessible* accessible,
-                               HRESULT (STDMETHODCALLTYPE IAccessible::*property)(VARIANT, BSTR*), long id) {
-  BSTR text = nullptr;
-  if ((accessible->*property)(Child(id), &text) != S_OK || !text) return std::nullopt;
-  const int wide = static_cast<int>(SysStringLen(text));
-  std::string utf8(
-      static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text, wide, nullptr, 0, nullptr, nullptr)),
-      '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, wide, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
-  SysFreeString(text);
-  return utf8;
-}
 
 long RoleOf(IAccessible* accessible, long id) {
   VARIANT role;

@@ -16,6 +16,8 @@ struct Rgb {
 };
 
 inline constexpr Rgb kWhite{255, 255, 255};
+// The probe's colour: one that the stopwatch's picture does not use, so that it stands out.
+inline constexpr Rgb kProbeColour{255, 0, 255};
 
 std::string Describe(Rgb colour);
 

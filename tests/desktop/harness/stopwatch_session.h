@@ -26,8 +26,6 @@
 namespace desktop {
 
 inline constexpr char kWindowTitle[] = "Form1";
-// The probe's colour: one that the stopwatch's picture does not use, so that it stands out.
-inline constexpr Rgb kProbeColour{255, 0, 255};
 
 struct SessionOptions {
   bool window_manager = false;                    // openbox
