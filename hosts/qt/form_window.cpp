@@ -21,6 +21,7 @@
 #include "forms/label.h"
 #include "forms/text_colour.h"
 #include "forms/timer.h"
+#include "product.h"
 #include "qt_geometry.h"
 #include "qt_painter.h"
 #include "scaled_pictures.h"
@@ -169,7 +170,8 @@ bool FormWindow::createWindow() {
   const bool drawable = CanDrawOn(*this);  // a failed trial's warnings go nowhere while Qt starts up
   if (startUp_) startUp_->finish();
   if (!drawable) {
-    std::fprintf(stderr, "stopwatch: cannot draw on this display's %d-bit colours\n", screen()->depth());
+    std::fprintf(stderr, STOPWATCH_PROGRAM_NAME ": cannot draw on this display's %d-bit colours\n",
+                 screen()->depth());
     exitStatus_ = 1;
     return false;
   }
@@ -225,7 +227,8 @@ void FormWindow::end() {
 }
 
 void FormWindow::fail(std::string_view message) {
-  std::fprintf(stderr, "stopwatch: run-time error: %.*s\n", static_cast<int>(message.size()), message.data());
+  std::fprintf(stderr, STOPWATCH_PROGRAM_NAME ": run-time error: %.*s\n", static_cast<int>(message.size()),
+               message.data());
   for (auto& timer : timers_) timer->stop();
   hide();
   exitStatus_ = 1;
@@ -236,8 +239,8 @@ const QImage& FormWindow::skin() {
   // Only the client area of the picture is ever shown, drawn for the window's device pixel ratio. Let go once
   // the server has it; needed again only for a later colour key.
   if (background_.isNull())
-    background_ = LoadPictureForRatio(form_.background(), {form_.clientSize().width, form_.clientSize().height},
-                                      devicePixelRatio());
+    background_ = LoadPictureForRatio(
+        form_.background(), {form_.clientSize().width, form_.clientSize().height}, devicePixelRatio());
   return background_;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstring>
 
+#include "product.h"
+
 namespace qt_host {
 namespace {
 
@@ -27,10 +29,11 @@ int errorOutput = STDERR_FILENO;
 void DisplayMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   // Said on whichever thread notices first: Qt's X reader, or Xlib's I/O error handler on the main thread.
   if (message.startsWith(QLatin1String("The X11 connection broke")))
-    FailWith(startingUp ? "stopwatch: cannot open the X display\n" : "stopwatch: lost the X display\n");
+    FailWith(startingUp ? STOPWATCH_PROGRAM_NAME ": cannot open the X display\n"
+                        : STOPWATCH_PROGRAM_NAME ": lost the X display\n");
   if (startingUp) {
     // Qt's start-up failures are all about the display here; its warnings on the way are left unsaid.
-    if (type == QtFatalMsg) FailWith("stopwatch: cannot open the X display\n");
+    if (type == QtFatalMsg) FailWith(STOPWATCH_PROGRAM_NAME ": cannot open the X display\n");
     return;
   }
   if (usualHandler) usualHandler(type, context, message);
@@ -39,7 +42,7 @@ void DisplayMessages(QtMsgType type, const QMessageLogContext& context, const QS
 // Qt's connection set-up reads the server's replies without checking for a lost connection, so a server
 // that goes away part way through crashes it.
 void LostDuringStartUp(int) {
-  FailWith("stopwatch: cannot open the X display\n");
+  FailWith(STOPWATCH_PROGRAM_NAME ": cannot open the X display\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "harness/child_process.h"
 #include "harness/extension_hiding_proxy.h"
+#include "harness/program_message.h"
 #include "harness/scratch_directory.h"
 #include "harness/test_settings.h"
 #include "harness/wait.h"
@@ -98,9 +99,8 @@ TEST_P(NoDisplay, ExitsWithStatusOneAfterOneLineOnStderr) {
   ASSERT_TRUE(status) << "the program is still running";
   const std::string printed = ReadTextFile(options.error_path);
   EXPECT_EQ(*status, (ExitStatus{true, 1})) << Describe(*status) << "; it printed: " << printed;
-  EXPECT_TRUE(printed.ends_with('\n') && std::count(printed.begin(), printed.end(), '\n') == 1 &&
-              printed.size() > 1)
-      << "stderr should hold exactly one line, not: \"" << printed << "\"";
+  EXPECT_TRUE(IsOneMessageLine(printed))
+      << "stderr should hold one line, begun with the program's name, not: \"" << printed << "\"";
 }
 
 // The byte counts fall in the set-up reply, in Qt's queries of the server's extensions and in the making of

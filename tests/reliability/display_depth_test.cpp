@@ -9,6 +9,7 @@
 #include <string>
 
 #include "harness/child_process.h"
+#include "harness/program_message.h"
 #include "harness/scratch_directory.h"
 #include "harness/wait.h"
 #include "harness/xvfb_server.h"
@@ -64,8 +65,7 @@ TEST_P(DisplayDepth, ShowsTheSkinOrSaysOnceThatItCannot) {
     ASSERT_TRUE(status) << "the program runs on a display it cannot draw on";
     EXPECT_EQ(*status, (desktop::ExitStatus{true, 1})) << desktop::Describe(*status);
     const std::string said = desktop::ReadTextFile(options.error_path);
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said.substr(0, 2000);
-    EXPECT_TRUE(said.size() > 1 && said.back() == '\n') << said.substr(0, 2000);
+    EXPECT_TRUE(desktop::IsOneMessageLine(said)) << said.substr(0, 2000);
     return;
   }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "harness/pointer.h"
+#include "harness/program_message.h"
 #include "harness/scratch_directory.h"
 #include "harness/xvfb_server.h"
 #include "tests/desktop/stopwatch_layout.h"
@@ -63,8 +64,7 @@ TEST_P(DisplayLoss, ProgramExitsWithFailureAndOneLineOnStderr) {
   EXPECT_TRUE(status->exited) << "ended by " << desktop::Describe(*status);
   EXPECT_NE(status->code, 0);
   const std::string said = watch.errorOutput();
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_TRUE(said.size() > 1 && said.back() == '\n') << said;
+  EXPECT_TRUE(desktop::IsOneMessageLine(said)) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(LossTable, DisplayLoss,
