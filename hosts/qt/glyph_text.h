@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QGlyphRun>
+#include <QPointF>
+#include <QRawFont>
+#include <QString>
+#include <optional>
+
+namespace qt_host {
+
+// One line of text as the glyphs of a font, each at its advance after the one before, the first with its
+// top-left corner at `topLeft`: the pixels Qt's text engine draws for such text, without its shaping and
+// layout code (HarfBuzz, the line layout), which cost a label's text a third of a megabyte of memory.
+// Empty where the font lacks a character's glyph, as the text engine would take that from another font.
+// Glyphs put one after the other are kerned by the font's kern table; a font that kerns in its GPOS table
+// alone is kerned by the text engine's shaper only.
+bool KernsAsTheTextEngine(const QRawFont& font);
+
+std::optional<QGlyphRun> GlyphText(const QRawFont& font, const QString& text, QPointF topLeft);
+
+}  // namespace qt_host
