@@ -56,7 +56,6 @@ struct TextCase {
   const char* name;
   const char* label;  // whose box, and font unless one is given
   std::vector<std::string> texts;
-  bool asGlyphs = true;  // whether QtPainter draws them through the glyphs' own path
   forms::Font font = Label(label).font;
 };
 
@@ -69,7 +68,7 @@ const TextCase kTexts[] = {
        return texts;
      }()},
     {"StartAndStop", "cmdstart", {"Start", "Stop"}},
-    {"KernedPairs", "lblmin", {"AV", "To", "Y."}, true, {"DejaVu Sans", 9}},  // kerned by the text engine
+    {"KernedPairs", "lblmin", {"AV", "To", "Y."}, {"DejaVu Sans", 9}},  // kerned by the text engine
 };
 
 struct Scale {
@@ -89,10 +88,8 @@ TEST_P(LabelText, IsDrawnAsTheTextEngineDrawsIt) {
   qt_host::FontCache fonts;
   const QImage none;
   for (const std::string& text : row.texts) {
-    ASSERT_EQ(
-        qt_host::GlyphText(fonts.raw(row.font), QString::fromStdString(text), box.topLeft()).has_value(),
-        row.asGlyphs)
-        << text;
+    // The glyphs' own path, not the text engine's, is the one compared.
+    ASSERT_TRUE(qt_host::GlyphText(fonts.raw(row.font), QString::fromStdString(text), box.topLeft())) << text;
     const QImage expected = Drawn(box, scale.ratio, [&](QPainter& painter) {
       painter.setClipRect(box);
       painter.setFont(fonts.get(row.font));
