@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include "glyph_text.h"
+
 namespace qt_host {
 namespace {
 
@@ -15,10 +17,23 @@ QFont Resolve(const forms::Font& font) {
 
 }  // namespace
 
+FontCache::Entry& FontCache::entry(const forms::Font& font) {
+  for (Entry& entry : entries_)
+    if (entry.face == font.face && entry.points == font.points) return entry;
+  return entries_.push_back({font.face, font.points, Resolve(font), QRawFont(), false}), entries_.back();
+}
+
 const QFont& FontCache::get(const forms::Font& font) {
-  for (const Entry& entry : entries_)
-    if (entry.face == font.face && entry.points == font.points) return entry.font;
-  return entries_.push_back({font.face, font.points, Resolve(font)}), entries_.back().font;
+  return entry(font).font;
+}
+
+const QRawFont& FontCache::raw(const forms::Font& font) {
+  Entry& found = entry(font);
+  if (!found.rawLooked) {
+    found.rawLooked = true;
+    if (QRawFont raw = QRawFont::fromFont(found.font); KernsAsTheTextEngine(raw)) found.raw = raw;
+  }
+  return found.raw;
 }
 
 }  // namespace qt_host

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRawFont>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,19 @@ namespace qt_host {
 class FontCache {
  public:
   const QFont& get(const forms::Font& font);
+  // The font's glyphs as the text engine takes them for a line of Latin text; not valid where drawing them
+  // one after the other would not kern them as the text engine does.
+  const QRawFont& raw(const forms::Font& font);
 
  private:
   struct Entry {
     std::string face;
     int points;
     QFont font;
+    QRawFont raw;  // looked for at the first use
+    bool rawLooked = false;
   };
+  Entry& entry(const forms::Font& font);
   std::vector<Entry> entries_;
 };
 

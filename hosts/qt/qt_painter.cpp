@@ -1,5 +1,6 @@
 #include "qt_painter.h"
 
+#include "glyph_text.h"
 #include "qt_geometry.h"
 
 namespace qt_host {
@@ -19,10 +20,14 @@ void QtPainter::drawText(const forms::Rect& box, std::string_view text, const fo
   const QRect rect = ToQRect(box);
   painter_.save();
   painter_.setClipRect(rect);
-  painter_.setFont(fonts_.get(font));
   painter_.setPen(textColour_);
-  painter_.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (const auto glyphs = GlyphText(fonts_.raw(font), string, rect.topLeft())) {
+    painter_.drawGlyphRun(QPointF(), *glyphs);
+  } else {
+    painter_.setFont(fonts_.get(font));
+    painter_.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, string);
+  }
   painter_.restore();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include <malloc.h>
+
 #include "form_window.h"
 #include "forms/form.h"
 #include "product.h"
@@ -18,6 +20,9 @@ int RunOnNativeHost(Form& form) {
   static int argc = 3;
   static char name[] = "stopwatch", platformFlag[] = "-platform", platform[] = "xcb";
   static char* argv[] = {name, platformFlag, platform, nullptr};
+  // One heap for all threads: the font warm-up thread and Qt's X reader would each keep an arena of their
+  // own, with partly used pages that malloc_trim cannot give back.
+  mallopt(M_ARENA_MAX, 1);
   qt_host::StartUpGuard guard;
   QGuiApplication application(argc, argv);
   // The window's WM class and the desktop file name are the menu entry's id, so the taskbar matches the
