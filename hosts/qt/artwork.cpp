@@ -1,12 +1,12 @@
 #include "artwork.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPixmap>
 #include <utility>
 #include <vector>
 
 #include "cursor_hot_spots.h"
-#include "icon_file.h"
 #include "skin_bitmap.h"
 
 namespace qt_host {
@@ -17,10 +17,15 @@ QString ResourcePath(std::string_view name, const char* extension) {
          QLatin1String(extension);
 }
 
-// Every image of an .ico file, with its mask, in the file's order.
+// Every image of an .ico file, with its mask, in the file's order, through Qt's ICO reader.
 std::vector<QImage> ReadIconImages(std::string_view name) {
-  QFile file(ResourcePath(name, ".ico"));
-  return file.open(QIODevice::ReadOnly) ? DecodeIconFile(file.readAll()) : std::vector<QImage>();
+  QImageReader reader(ResourcePath(name, ".ico"), "ico");
+  reader.setAutoDetectImageFormat(false);  // Qt's ICO reader alone, not every image plugin asked in turn
+  std::vector<QImage> images;
+  for (int i = 0; i < reader.imageCount(); ++i)
+    if (reader.jumpToImage(i))
+      if (QImage image = reader.read(); !image.isNull()) images.push_back(std::move(image));
+  return images;
 }
 
 }  // namespace

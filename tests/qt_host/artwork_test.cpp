@@ -2,15 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "hosts/qt/icon_file.h"
-#include "hosts/qt/scaled_pictures.h"
 #include "hosts/qt/skin_bitmap.h"
 #include "tests/desktop/row_names.h"
 
@@ -119,64 +115,17 @@ TEST(Artwork, CursorsKeepTheirMasksAndHotSpots) {
   }
 }
 
-QStringList ImagePluginsLoaded() {
-  QFile maps(QStringLiteral("/proc/self/maps"));
-  QStringList plugins;
-  if (maps.open(QIODevice::ReadOnly))
-    for (const QByteArray& line : maps.readAll().split('\n'))
-      if (line.contains("/imageformats/")) plugins += QString::fromUtf8(line.mid(line.lastIndexOf('/') + 1));
-  plugins.removeDuplicates();
-  return plugins;
-}
-
-TEST(Artwork, ReadingTheIconsLoadsNoImagePlugin) {
-  const QStringList before = ImagePluginsLoaded();
+TEST(Artwork, ReadingTheIconsLoadsNoImagePluginButQtsIcoReader) {
   qt_host::LoadIcon("appicon");
   qt_host::LoadCursor("startstop");
-  qt_host::LoadCursorForRatio("startstop", 1.5);
-  const QStringList after = ImagePluginsLoaded();
-  EXPECT_EQ(after, before)  // each one maps a library of its own
-      << after.join(QStringLiteral(", ")).toStdString();
-}
-
-// Every icon file of the program read both ways: each image's pixels, as shown (premultiplied, so that the
-// colour under a fully transparent pixel does not count), are those Qt's ICO reader gives.
-class IconFile : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(IconFile, GivesThePixelsOfQtsIcoReader) {
-  const QByteArray file = ReadArtwork(GetParam());
-  ASSERT_FALSE(file.isEmpty());
-  QBuffer buffer;
-  buffer.setData(file);
-  QImageReader reader(&buffer, "ico");
-  std::vector<QImage> expected;
-  for (int i = 0; i < reader.imageCount(); ++i)
-    if (reader.jumpToImage(i)) expected.push_back(reader.read());
-  const std::vector<QImage> decoded = qt_host::DecodeIconFile(file);
-  ASSERT_EQ(decoded.size(), expected.size());
-  ASSERT_FALSE(decoded.empty());
-  for (std::size_t i = 0; i < decoded.size(); ++i) {
-    const QImage shown = decoded[i].convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage read = expected[i].convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    ASSERT_EQ(shown.size(), read.size()) << "image " << i;
-    for (int y = 0; y < read.height(); ++y)
-      for (int x = 0; x < read.width(); ++x)
-        ASSERT_EQ(shown.pixel(x, y), read.pixel(x, y)) << "image " << i << " at (" << x << ", " << y << ")";
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Resources, IconFile,
-                         ::testing::Values("appicon.ico", "close.ico", "reset.ico", "startstop.ico",
-                                           "close_scaled.ico", "reset_scaled.ico", "startstop_scaled.ico"),
-                         [](const ::testing::TestParamInfo<const char*>& row) {
-                           std::string name = row.param;
-                           return name.substr(0, name.find('.'));
-                         });
-
-TEST(IconFileCutShort, GivesTheImagesBeforeTheCut) {
-  const QByteArray file = ReadArtwork("close.ico");
-  EXPECT_EQ(qt_host::DecodeIconFile(file.left(file.size() - 1)).size(), 1u);  // the 16 x 16 image is cut
-  EXPECT_TRUE(qt_host::DecodeIconFile(file.left(5)).empty());
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  QStringList plugins;
+  for (const QByteArray& line : maps.readAll().split('\n'))
+    if (line.contains("/imageformats/")) plugins += QString::fromUtf8(line.mid(line.lastIndexOf('/') + 1));
+  plugins.removeDuplicates();
+  EXPECT_EQ(plugins, QStringList{QStringLiteral("libqico.so")})  // each further one maps a library of its own
+      << plugins.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace
