@@ -5,6 +5,7 @@
 #include "form_window.h"
 #include "forms/form.h"
 #include "product.h"
+#include "session_bus_warm_up.h"
 #include "start_up_guard.h"
 
 namespace forms {
@@ -24,6 +25,7 @@ int RunOnNativeHost(Form& form) {
   // window to its entry and shows the entry's name and icon.
   QGuiApplication::setApplicationName(QStringLiteral(STOPWATCH_APP_ID));
   QGuiApplication::setDesktopFileName(QStringLiteral(STOPWATCH_APP_ID));
+  const qt_host::SessionBusWarmUp sessionBus;
 
   qt_host::FormWindow window(form, &guard);
   return Run(form, window);
