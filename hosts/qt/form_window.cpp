@@ -178,6 +178,15 @@ bool FormWindow::createWindow() {
   return true;
 }
 
+void FormWindow::showWindow() {
+  show();
+  // While the window manager maps the window, the boxes of the texts shown are drawn, so that the first
+  // expose only puts them.
+  if (output_)
+    for (const forms::Label* label : form_.labels())
+      if (!label->text().empty()) boxes_.get(*label, devicePixelRatio());
+}
+
 int FormWindow::runEventLoop() {
   return QGuiApplication::exec();
 }
