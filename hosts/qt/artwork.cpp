@@ -1,8 +1,8 @@
 #include "artwork.h"
 
-#include <QFile>
 #include <QImageReader>
 #include <QPixmap>
+#include <QResource>
 #include <utility>
 #include <vector>
 
@@ -31,8 +31,12 @@ std::vector<QImage> ReadIconImages(std::string_view name) {
 }  // namespace
 
 QImage LoadPicture(std::string_view name) {
-  QFile file(ResourcePath(name, ".bmp"));
-  return file.open(QIODevice::ReadOnly) ? DecodeSkinBitmap(file.readAll()) : QImage();
+  return DecodeSkinBitmap(QResource(ResourcePath(name, ".bmp")).uncompressedData());
+}
+
+QImage LoadPicture(std::string_view name, const QRect& area) {
+  // The resource's own bytes where it is stored as it is; one copy where it is compressed.
+  return DecodeSkinBitmap(QResource(ResourcePath(name, ".bmp")).uncompressedData(), area);
 }
 
 QIcon LoadIcon(std::string_view name) {
