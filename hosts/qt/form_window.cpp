@@ -122,7 +122,6 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp)
   for (const forms::Label* label : form.labels())
     if (!label->text().empty()) fonts.push_back(fonts_.get(label->font()));
   fontWarmUp_ = std::make_unique<FontWarmUp>(std::move(fonts));
-  loadCursors();
   connect(this, &QWindow::screenChanged, this, [this] { followDevicePixelRatio(); });
 }
 
@@ -143,7 +142,7 @@ void FormWindow::followDevicePixelRatio() {
     backingStore_->resize(size());
   }
   background_ = QImage();  // the next skin() draws it for the new ratio
-  loadCursors();
+  cursors_.clear();        // and the next cursor shown is read for it
   shownCursor_ = "";
   if (colourKey_) setColourKey(*colourKey_);
   if (isExposed()) paint(QRect(QPoint(), size()));
@@ -251,6 +250,9 @@ const QImage& FormWindow::skin() {
 }
 
 QImage FormWindow::composedImage() {
+  const auto showsText = [](const forms::Label* label) { return !label->text().empty(); };
+  if (std::none_of(labelsOverKey_.begin(), labelsOverKey_.end(), showsText))
+    return skin();  // nothing over it
   QImage image = skin().copy();
   QPainter painter(&image);
   QtPainter formPainter(painter, skin(), textColour_, fonts_);
@@ -443,6 +445,7 @@ void FormWindow::updateCursor(QPoint position) {
   const forms::Cursor cursor = form_.cursorAt({position.x(), position.y()});
   if (std::string_view(cursor.image) == shownCursor_) return;
   shownCursor_ = cursor.image;
+  if (cursors_.empty()) loadCursors();  // read when first needed, not on the way to the first paint
   const auto found =
       std::find_if(cursors_.begin(), cursors_.end(), [&](const auto& c) { return c.first == cursor.image; });
   if (found == cursors_.end())
