@@ -103,6 +103,11 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp)
              [this](const forms::Label& label, double scale) { return drawBox(label, scale); }),
       startUp_(startUp) {
   LiveWindows().push_back(this);
+  // First, so that the font machinery starts while the rest of the window is made.
+  std::vector<QFont> fonts;
+  for (const forms::Label* label : form.labels())
+    if (!label->text().empty()) fonts.push_back(fonts_.get(label->font()));
+  fontWarmUp_ = std::make_unique<FontWarmUp>(std::move(fonts));
   const QSize size(form.clientSize().width, form.clientSize().height);
   setSurfaceType(QSurface::RasterSurface);
   setFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -118,10 +123,6 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp)
     timers_.push_back(std::make_unique<PeriodicTimer>([this, timer] { deliverTick(*timer); }));
   }
   changedText_.reserve(form.labels().size());
-  std::vector<QFont> fonts;
-  for (const forms::Label* label : form.labels())
-    if (!label->text().empty()) fonts.push_back(fonts_.get(label->font()));
-  fontWarmUp_ = std::make_unique<FontWarmUp>(std::move(fonts));
   connect(this, &QWindow::screenChanged, this, [this] { followDevicePixelRatio(); });
 }
 
