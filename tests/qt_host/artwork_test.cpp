@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImageReader>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -169,6 +171,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Artwork, TheIconHasItsThreeSizes) {
   const QIcon icon = qt_host::LoadIcon("appicon");
   EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{48, 48}, {32, 32}, {16, 16}}));
+}
+
+TEST(Artwork, TheIconShowsTheLastImageOfEachSizeInTheFile) {
+  // The file holds each size at rising colour depths: the deepest, last, is the one to show.
+  QImageReader reader(QStringLiteral(STOPWATCH_RESOURCES_DIR "/appicon.ico"), "ico");
+  std::vector<QImage> lastOfSize;
+  for (int i = 0; i < reader.imageCount(); ++i) {
+    ASSERT_TRUE(reader.jumpToImage(i));
+    const QImage image = reader.read();
+    const auto known = std::find_if(lastOfSize.begin(), lastOfSize.end(),
+                                    [&](const QImage& kept) { return kept.size() == image.size(); });
+    if (known == lastOfSize.end())
+      lastOfSize.push_back(image);
+    else
+      *known = image;
+  }
+  const QIcon icon = qt_host::LoadIcon("appicon");
+  for (const QImage& expected : lastOfSize)
+    EXPECT_EQ(icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+              expected.convertToFormat(QImage::Format_ARGB32))
+        << expected.width();
 }
 
 TEST(Artwork, CursorsKeepTheirMasksAndHotSpots) {
