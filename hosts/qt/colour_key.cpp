@@ -22,13 +22,14 @@ QRegion RegionWithoutColour(const QImage& image, QRgb key) {
   const auto sameRun = [](const QRect& a, const QRect& b) {
     return a.left() == b.left() && a.width() == b.width();
   };
-  for (int y = 0; y < rgb.height(); ++y) {
+  const int width = rgb.width(), height = rgb.height();
+  for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
     const std::size_t start = rects.size();
-    for (int x = 0; x < rgb.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       if (row[x] == keyed) continue;
       const int left = x;
-      while (x + 1 < rgb.width() && row[x + 1] != keyed) ++x;
+      while (x + 1 < width && row[x + 1] != keyed) ++x;
       rects.emplace_back(left, y, x + 1 - left, 1);
     }
     const auto above = rects.begin() + static_cast<std::ptrdiff_t>(band);
