@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "font_configuration_load.h"
 #include "form_window.h"
 #include "forms/form.h"
 #include "product.h"
@@ -20,6 +21,7 @@ int RunOnNativeHost(Form& form) {
   static char name[] = "stopwatch", platformFlag[] = "-platform", platform[] = "xcb";
   static char* argv[] = {name, platformFlag, platform, nullptr};
   qt_host::StartUpGuard guard;
+  const qt_host::FontConfigurationLoad fontConfiguration;  // while Qt starts
   QGuiApplication application(argc, argv);
   // The window's WM class and the desktop file name are the menu entry's id, so the taskbar matches the
   // window to its entry and shows the entry's name and icon.
