@@ -128,16 +128,19 @@ TICK_PARTS = [
 STARTUP_PARTS = [
     ("main", r"\?\?\?:main \["),
     ("QGuiApplication::QGuiApplication", r"QGuiApplication::QGuiApplication\("),
-    ("FormWindow::FormWindow (artwork, cursors, icon)", r"qt_host::FormWindow::FormWindow\("),
-    ("  skin decoding (LoadPicture)", r"qt_host::LoadPicture\("),
+    ("FormWindow::FormWindow (icon; the font warm-up started)", r"\?\?\?:qt_host::FormWindow::FormWindow\("),  # not its drawing lambda
+    ("  the icon (LoadIcon)", r"qt_host::LoadIcon\("),
     ("the skin given to the X server as the window's background (FormWindow::surfaceCreated)",
      r"qt_host::FormWindow::surfaceCreated\("),
+    ("  skin decoding (LoadPicture)", r"qt_host::LoadPicture\("),
     ("Form_Load → the shape (FormWindow::applyShape)", r"qt_host::FormWindow::applyShape\("),
     ("  composing the image (FormWindow::composedImage)", r"qt_host::FormWindow::composedImage\("),
-    ("    font database start (QFontDatabasePrivate::ensureFontDatabase)",
-     r"QFontDatabasePrivate::ensureFontDatabase\("),
-    ("      of which fontconfig (FcInit)", r"\?\?\?:FcInit \["),
     ("  the region (RegionWithoutColour)", r"qt_host::RegionWithoutColour\("),
+    ("the shown texts' boxes, drawn while the window is mapped (FormWindow::showWindow)",
+     r"qt_host::FormWindow::showWindow\("),
+    ("other threads: fontconfig (FcInit), from before QGuiApplication", r"\?\?\?:FcInit \["),
+    ("other threads: the font warm-up (QFontDatabasePrivate::ensureFontDatabase)",
+     r"QFontDatabasePrivate::ensureFontDatabase\("),
     ("dynamic linking (dl_main)", r"rtld\.c:dl_main"),
 ]
 

@@ -1,8 +1,9 @@
 #include "artwork.h"
 
-#include <QFile>
 #include <QImageReader>
 #include <QPixmap>
+#include <QResource>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -31,14 +32,34 @@ std::vector<QImage> ReadIconImages(std::string_view name) {
 }  // namespace
 
 QImage LoadPicture(std::string_view name) {
-  QFile file(ResourcePath(name, ".bmp"));
-  return file.open(QIODevice::ReadOnly) ? DecodeSkinBitmap(file.readAll()) : QImage();
+  return DecodeSkinBitmap(QResource(ResourcePath(name, ".bmp")).uncompressedData());
+}
+
+QImage LoadPicture(std::string_view name, const QRect& area) {
+  // The resource's own bytes where it is stored as it is; one copy where it is compressed.
+  return DecodeSkinBitmap(QResource(ResourcePath(name, ".bmp")).uncompressedData(), area);
 }
 
 QIcon LoadIcon(std::string_view name) {
-  // The file holds each size at rising colour depths; a later image of a size replaces an earlier one.
+  // The file holds each size at rising colour depths, and the last image of a size is the one shown: only
+  // that one is decoded (the sizes are read from the file's directory).
+  QImageReader reader(ResourcePath(name, ".ico"), "ico");
+  reader.setAutoDetectImageFormat(false);
+  std::vector<std::pair<QSize, int>> lastOfSize;
+  for (int i = 0; i < reader.imageCount(); ++i) {
+    if (!reader.jumpToImage(i)) continue;
+    const QSize size = reader.size();
+    const auto known =
+        std::find_if(lastOfSize.begin(), lastOfSize.end(), [&](const auto& s) { return s.first == size; });
+    if (known == lastOfSize.end())
+      lastOfSize.emplace_back(size, i);
+    else
+      known->second = i;
+  }
   QIcon icon;
-  for (const QImage& image : ReadIconImages(name)) icon.addPixmap(QPixmap::fromImage(image));
+  for (const auto& [size, index] : lastOfSize)
+    if (reader.jumpToImage(index))
+      if (const QImage image = reader.read(); !image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   return icon;
 }
 

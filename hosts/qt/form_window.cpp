@@ -104,6 +104,11 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp)
              [this](const forms::Label& label, double scale) { return drawBox(label, scale); }),
       startUp_(startUp) {
   LiveWindows().push_back(this);
+  // First, so that the font machinery starts while the rest of the window is made.
+  std::vector<QFont> fonts;
+  for (const forms::Label* label : form.labels())
+    if (!label->text().empty()) fonts.push_back(fonts_.get(label->font()));
+  fontWarmUp_ = std::make_unique<FontWarmUp>(std::move(fonts));
   const QSize size(form.clientSize().width, form.clientSize().height);
   setSurfaceType(QSurface::RasterSurface);
   setFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -119,11 +124,6 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp)
     timers_.push_back(std::make_unique<PeriodicTimer>([this, timer] { deliverTick(*timer); }));
   }
   changedText_.reserve(form.labels().size());
-  std::vector<QFont> fonts;
-  for (const forms::Label* label : form.labels())
-    if (!label->text().empty()) fonts.push_back(fonts_.get(label->font()));
-  fontWarmUp_ = std::make_unique<FontWarmUp>(std::move(fonts));
-  loadCursors();
   connect(this, &QWindow::screenChanged, this, [this] { followDevicePixelRatio(); });
 }
 
@@ -144,7 +144,7 @@ void FormWindow::followDevicePixelRatio() {
     backingStore_->resize(size());
   }
   background_ = QImage();  // the next skin() draws it for the new ratio
-  loadCursors();
+  cursors_.clear();        // and the next cursor shown is read for it
   shownCursor_ = "";
   if (colourKey_) setColourKey(*colourKey_);
   if (isExposed()) paint(QRect(QPoint(), size()));
@@ -178,6 +178,15 @@ bool FormWindow::createWindow() {
   destroyWatch_.emplace(static_cast<std::uint32_t>(winId()));
   QCoreApplication::instance()->installNativeEventFilter(&*destroyWatch_);
   return true;
+}
+
+void FormWindow::showWindow() {
+  show();
+  // While the window manager maps the window, the boxes of the texts shown are drawn, so that the first
+  // expose only puts them.
+  if (output_)
+    for (const forms::Label* label : form_.labels())
+      if (!label->text().empty()) boxes_.get(*label, devicePixelRatio());
 }
 
 int FormWindow::runEventLoop() {
@@ -245,6 +254,9 @@ const QImage& FormWindow::skin() {
 }
 
 QImage FormWindow::composedImage() {
+  const auto showsText = [](const forms::Label* label) { return !label->text().empty(); };
+  if (std::none_of(labelsOverKey_.begin(), labelsOverKey_.end(), showsText))
+    return skin();  // nothing over it
   QImage image = skin().copy();
   QPainter painter(&image);
   QtPainter formPainter(painter, skin(), textColour_, fonts_);
@@ -437,6 +449,7 @@ void FormWindow::updateCursor(QPoint position) {
   const forms::Cursor cursor = form_.cursorAt({position.x(), position.y()});
   if (std::string_view(cursor.image) == shownCursor_) return;
   shownCursor_ = cursor.image;
+  if (cursors_.empty()) loadCursors();  // read when first needed, not on the way to the first paint
   const auto found =
       std::find_if(cursors_.begin(), cursors_.end(), [&](const auto& c) { return c.first == cursor.image; });
   if (found == cursors_.end())

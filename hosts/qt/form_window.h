@@ -50,7 +50,7 @@ class FormWindow final : public QWindow, public forms::Host {
   void fail(std::string_view message) override;
   forms::NativeHandle nativeHandle() const override;
   bool createWindow() override;
-  void showWindow() override { show(); }
+  void showWindow() override;
   int runEventLoop() override;
   int exitStatus() const override { return exitStatus_; }
   QColor textColour() const { return textColour_; }

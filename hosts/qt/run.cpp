@@ -4,9 +4,11 @@
 
 #include <malloc.h>
 
+#include "font_configuration_load.h"
 #include "form_window.h"
 #include "forms/form.h"
 #include "product.h"
+#include "session_bus_warm_up.h"
 #include "start_up_guard.h"
 
 namespace forms {
@@ -24,11 +26,13 @@ int RunOnNativeHost(Form& form) {
   // own, with partly used pages that malloc_trim cannot give back.
   mallopt(M_ARENA_MAX, 1);
   qt_host::StartUpGuard guard;
+  const qt_host::FontConfigurationLoad fontConfiguration;  // while Qt starts
   QGuiApplication application(argc, argv);
   // The window's WM class and the desktop file name are the menu entry's id, so the taskbar matches the
   // window to its entry and shows the entry's name and icon.
   QGuiApplication::setApplicationName(QStringLiteral(STOPWATCH_APP_ID));
   QGuiApplication::setDesktopFileName(QStringLiteral(STOPWATCH_APP_ID));
+  const qt_host::SessionBusWarmUp sessionBus;
 
   qt_host::FormWindow window(form, &guard);
   return Run(form, window);

@@ -44,7 +44,7 @@ QRect ToDevicePixels(const QRect& box, qreal ratio) {
 }
 
 QImage LoadPictureForRatio(std::string_view name, QSize clientSize, qreal ratio) {
-  if (ratio == 1.0) return LoadPicture(name).copy(0, 0, clientSize.width(), clientSize.height());
+  if (ratio == 1.0) return LoadPicture(name, QRect(QPoint(), clientSize));
 
   const QSize size(Rounded(clientSize.width() * ratio), Rounded(clientSize.height() * ratio));
   const int percent = Rounded(ratio * 100);

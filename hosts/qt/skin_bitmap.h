@@ -9,5 +9,7 @@ namespace qt_host {
 // which widens 5-bit channels by a plain shift (31 becomes 248) and would turn the skin's pure white into a
 // colour the key never matches. A null image for any other file.
 QImage DecodeSkinBitmap(const QByteArray& file);
+// Only the part of the picture in `area`, top-left first (an area past the picture's edges is cut to them).
+QImage DecodeSkinBitmap(const QByteArray& file, const QRect& area);
 
 }  // namespace qt_host

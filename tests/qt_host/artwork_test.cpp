@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImageReader>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +58,77 @@ TEST(SkinBitmap, WidensFiveBitChannelsSoThatWhiteIsFullWhiteAndTurnsRowsTopDown)
   EXPECT_EQ(shown, expected);  // a plain shift would give 248 for white
 }
 
+// A bitmap in the skin's format, `width` pixels a row, bottom-up, each pixel given by `pixel(x, y)` for the
+// shown (top-down) row y.
+template <typename Pixel>
+QByteArray Bitmap(int width, int height, Pixel pixel) {
+  constexpr int kPixels = 54;
+  const int stride = (width * 2 + 3) / 4 * 4;
+  QByteArray file(kPixels + stride * height, '\0');
+  file[0] = 'B';
+  file[1] = 'M';
+  Put(file, 10, kPixels, 4);
+  Put(file, 14, 40, 4);
+  Put(file, 18, static_cast<std::uint32_t>(width), 4);
+  Put(file, 22, static_cast<std::uint32_t>(height), 4);
+  Put(file, 26, 1, 2);
+  Put(file, 28, 16, 2);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) Put(file, kPixels + (height - 1 - y) * stride + 2 * x, pixel(x, y), 2);
+  return file;
+}
+
+TEST(SkinBitmap, GivesEveryColourAsQtsOwnFiveFiveFiveConversion) {
+  // Every 16-bit value: each of the 32,768 colours with the unused top bit clear, then set.
+  const auto value = [](int x, int y) { return static_cast<std::uint32_t>(y << 8 | x); };
+  std::vector<quint16> topDown;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) topDown.push_back(static_cast<quint16>(value(x, y)));
+  const QImage qts =
+      QImage(reinterpret_cast<const uchar*>(topDown.data()), 256, 256, 512, QImage::Format_RGB555)
+          .convertToFormat(QImage::Format_RGB32);
+  const QImage decoded = qt_host::DecodeSkinBitmap(Bitmap(256, 256, value));
+  ASSERT_EQ(decoded.size(), qts.size());
+  int differing = 0;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) differing += decoded.pixel(x, y) != qts.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+struct AreaCase {
+  const char* name;
+  QRect area;
+  QRect expected;  // what of the 5 x 4 picture comes back
+};
+
+class SkinBitmapArea : public testing::TestWithParam<AreaCase> {};
+
+TEST_P(SkinBitmapArea, GivesThePixelsOfThatPartTopDown) {
+  // Each pixel's colour names its place: red for x, green for the top-down row.
+  const auto colour = [](int x, int y) { return static_cast<std::uint32_t>(x << 10 | y << 5 | 7); };
+  const QImage decoded = qt_host::DecodeSkinBitmap(Bitmap(5, 4, colour), GetParam().area);
+  const QRect expected = GetParam().expected;
+  ASSERT_EQ(decoded.size(), expected.size());
+  for (int y = 0; y < expected.height(); ++y)
+    for (int x = 0; x < expected.width(); ++x) {
+      const QPoint from = expected.topLeft() + QPoint(x, y);
+      const auto widen = [](int channel) { return channel << 3 | channel >> 2; };
+      EXPECT_EQ(decoded.pixel(x, y), qRgb(widen(from.x()), widen(from.y()), widen(7))) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SkinBitmap, SkinBitmapArea,
+                         testing::Values(AreaCase{"Whole", QRect(0, 0, 5, 4), QRect(0, 0, 5, 4)},
+                                         AreaCase{"TopLeftCorner", QRect(0, 0, 3, 2), QRect(0, 0, 3, 2)},
+                                         AreaCase{"BottomRow", QRect(0, 3, 5, 1), QRect(0, 3, 5, 1)},
+                                         AreaCase{"OnePixelInside", QRect(2, 1, 1, 1), QRect(2, 1, 1, 1)},
+                                         AreaCase{"PastTheEdges", QRect(3, 2, 10, 10), QRect(3, 2, 2, 2)}),
+                         RowName());
+
+TEST(SkinBitmap, GivesNoImageForAnAreaOutsideThePicture) {
+  EXPECT_TRUE(qt_host::DecodeSkinBitmap(SmallBitmap(), QRect(3, 0, 2, 2)).isNull());
+}
+
 TEST(SkinBitmap, TheProgramsSkinIsWhiteOutsideTheDrawing) {
   const QImage skin = qt_host::DecodeSkinBitmap(ReadArtwork("skin.bmp"));
   ASSERT_EQ(skin.size(), QSize(504, 360));
@@ -98,6 +171,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Artwork, TheIconHasItsThreeSizes) {
   const QIcon icon = qt_host::LoadIcon("appicon");
   EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{48, 48}, {32, 32}, {16, 16}}));
+}
+
+TEST(Artwork, TheIconShowsTheLastImageOfEachSizeInTheFile) {
+  // The file holds each size at rising colour depths: the deepest, last, is the one to show.
+  QImageReader reader(QStringLiteral(STOPWATCH_RESOURCES_DIR "/appicon.ico"), "ico");
+  std::vector<QImage> lastOfSize;
+  for (int i = 0; i < reader.imageCount(); ++i) {
+    ASSERT_TRUE(reader.jumpToImage(i));
+    const QImage image = reader.read();
+    const auto known = std::find_if(lastOfSize.begin(), lastOfSize.end(),
+                                    [&](const QImage& kept) { return kept.size() == image.size(); });
+    if (known == lastOfSize.end())
+      lastOfSize.push_back(image);
+    else
+      *known = image;
+  }
+  const QIcon icon = qt_host::LoadIcon("appicon");
+  for (const QImage& expected : lastOfSize)
+    EXPECT_EQ(icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+              expected.convertToFormat(QImage::Format_ARGB32))
+        << expected.width();
 }
 
 TEST(Artwork, CursorsKeepTheirMasksAndHotSpots) {

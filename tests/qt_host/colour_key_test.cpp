@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <cstring>
+#include <vector>
+
+#include "tests/desktop/row_names.h"
 
 namespace {
 
@@ -24,6 +28,40 @@ TEST(ColourKey, RegionIsExactlyThePixelsOfAnyOtherColour) {
   expected += QRect(15, 8, 1, 1);
   EXPECT_EQ(region, expected);
 }
+
+// A picture drawn as rows of text: '.' is the key, '#' any other colour.
+struct RegionCase {
+  const char* name;
+  std::vector<const char*> rows;
+};
+
+class RegionWithoutKey : public testing::TestWithParam<RegionCase> {};
+
+TEST_P(RegionWithoutKey, IsThePixelsOfOtherColours) {
+  const auto& rows = GetParam().rows;
+  QImage image(static_cast<int>(std::strlen(rows[0])), static_cast<int>(rows.size()), QImage::Format_RGB32);
+  QRegion expected;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const bool other = rows[static_cast<std::size_t>(y)][x] == '#';
+      image.setPixel(x, y, other ? qRgb(20, 20, 20) : kWhite);
+      if (other) expected += QRect(x, y, 1, 1);
+    }
+  const QRegion region = qt_host::RegionWithoutColour(image, kWhite);
+  EXPECT_TRUE(region.xored(expected).isEmpty()) << "differs in " << region.xored(expected).boundingRect().x()
+                                                << "," << region.xored(expected).boundingRect().y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ColourKey, RegionWithoutKey,
+    testing::Values(RegionCase{"RunsTouchingBothEdges", {"##..#", "#...#", "#####"}},
+                    RegionCase{"OnePixelHole", {"###", "#.#", "###"}},
+                    RegionCase{"OnePixelLeft", {"...", ".#.", "..."}},
+                    RegionCase{"AllKeyRowsBetweenAlikeRows", {".##.", "....", "....", ".##.", ".##."}},
+                    RegionCase{"AlikeRowsThenAnother", {"#..#", "#..#", "#.##", "#..#"}},
+                    RegionCase{"NoKeyAtAll", {"###", "###"}}, RegionCase{"AllKey", {"...", "..."}},
+                    RegionCase{"OnePixelWide", {"#", ".", "#", "#"}}),
+    RowName());
 
 TEST(ColourKey, TellsWhetherABoxCoversTheKey) {
   const QImage picture = Picture();
