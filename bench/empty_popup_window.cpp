@@ -5,7 +5,11 @@
 //   empty_popup_window.exe tick   also counts on a 20 ms high-resolution waitable timer and repaints a
 //                                 17 × 17 box with the count each tick: what a counting window costs
 //   empty_popup_window.exe keyed  counts the same in a layered window whose white pixels a colour key takes
-//                                 out, around a dark body: the same work as the stopwatch's, done bare
+//                                 out, around a dark body with a light display, the count drawn in the
+//                                 system's button-text colour in Tahoma 9 as the stopwatch draws its tick
+//                                 display: the same work as the stopwatch's, done bare. No drawn pixel is
+//                                 white, so the count never cuts holes in the window and its shape stays the
+//                                 same from tick to tick, as the stopwatch's does
 
 #include <windows.h>
 
@@ -21,9 +25,11 @@ namespace {
 #endif
 
 constexpr RECT kBox{272, 216, 272 + 17, 216 + 17};
-constexpr RECT kBody{148, 113, 339, 335};  // where the stopwatch's drawing is; white all around it
-int count = -1;                            // -1: not counting
+constexpr RECT kBody{148, 113, 339, 335};     // where the stopwatch's drawing is; white all around it
+constexpr RECT kDisplay{176, 200, 308, 240};  // where its displays are, the tick display's box in it
+int count = -1;                               // -1: not counting
 bool keyed = false;
+HFONT keyedFont = nullptr;
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -32,18 +38,21 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       HDC dc = BeginPaint(window, &paint);
       if (keyed) {
         FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        RECT body;
-        if (IntersectRect(&body, &kBody, &paint.rcPaint))
-          FillRect(dc, &body, static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
+        RECT part;
+        if (IntersectRect(&part, &kBody, &paint.rcPaint))
+          FillRect(dc, &part, static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
+        if (IntersectRect(&part, &kDisplay, &paint.rcPaint))
+          FillRect(dc, &part, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
       } else {
         FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
       }
       if (count >= 0) {
         char text[4];
         const int length = std::snprintf(text, sizeof text, "%d", count);
-        SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        SelectObject(dc, keyed ? keyedFont : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, RGB(255, 255, 255));
+        // Keyed, white text would be cut out of the window: the system's button text is black.
+        SetTextColor(dc, keyed ? GetSysColor(COLOR_BTNTEXT) : RGB(255, 255, 255));
         TextOutA(dc, kBox.left, kBox.top, text, length);
       }
       EndPaint(window, &paint);
@@ -79,8 +88,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   HWND window = CreateWindowExW(0, windowClass.lpszClassName, title, WS_POPUP, placed.left, placed.top,
                                 kWidth, kHeight, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
-  if (keyed) {  // as the stopwatch does it, before it is first shown; made layered at once, Wine 8 never maps
-                // it
+  if (keyed) {  // as the stopwatch's load hook does it, after the window is made and before it is first shown
+    HDC screen = GetDC(nullptr);
+    keyedFont = CreateFontW(-MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE,
+                            FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+    ReleaseDC(nullptr, screen);
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
     SetLayeredWindowAttributes(window, RGB(255, 255, 255), 0, LWA_COLORKEY);
   }
