@@ -1,7 +1,7 @@
 // map_watch: starts a program and times, as an X client, how long it takes its window to appear with its
 // final shape, and until it is first painted complete.
 //
-//   map_watch [--quiet-ms N] [--timeout-ms N] [--no-paint] [--log FILE] TITLE PROGRAM [ARGUMENT...]
+//   map_watch [--quiet-ms N] [--timeout-ms N] [--counting] [--log FILE] TITLE PROGRAM [ARGUMENT...]
 //
 // Before it starts PROGRAM it selects SubstructureNotify on the root window, so it hears of every new
 // top-level window; on each it selects StructureNotify, PropertyChange and ShapeNotify. The window whose
@@ -11,14 +11,17 @@
 // the later of the two. The window is also watched with the DAMAGE extension, which reports every drawing
 // into it, the server's own painting of its background included: it is painted complete at the last drawing
 // before it went quiet (no drawing, no shape change for --quiet-ms). A window that counts from the start
-// never goes quiet: --no-paint leaves its drawing out. One line goes to standard output:
+// never goes quiet: it draws every tick, and under Wine a colour-keyed window's shape is sent again with
+// every drawing too. --counting waits for neither: such a window's start-up is its map. One line goes to
+// standard output:
 //
 //   pid=P window=0xW mapped_us=M shape_us=S startup_us=T painted_us=D shaped=0|1 shape_rectangles=R
 //   late_shape_changes=C
 //
-// shape_us is 0 when the shape was already set when the window became viewable; late_shape_changes counts
-// the ShapeNotify events after that. map_watch then lets go of the display and waits for the program, and
-// exits with its status, so the caller stops the program by its pid and reaps both.
+// shape_us is 0 when the shape was already set when the window became viewable (and with --counting);
+// late_shape_changes counts the ShapeNotify events after that. map_watch then lets go of the display and
+// waits for the program, and exits with its status, so the caller stops the program by its pid and reaps
+// both.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -187,7 +190,7 @@ class Watch {
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: map_watch [--quiet-ms N] [--timeout-ms N] [--no-paint] [--log FILE] TITLE PROGRAM "
+               "usage: map_watch [--quiet-ms N] [--timeout-ms N] [--counting] [--log FILE] TITLE PROGRAM "
                "[ARGUMENT...]\n");
   std::exit(2);
 }
@@ -197,12 +200,12 @@ class Watch {
 int main(int argc, char** argv) {
   int quietMs = 300, timeoutMs = 20'000;
   const char* log = "/dev/null";
-  bool paint = true;
+  bool counting = false;
   int next = 1;
   for (; next + 1 < argc && std::strncmp(argv[next], "--", 2) == 0; next += 2) {
     const std::string_view flag = argv[next];
-    if (flag == "--no-paint") {
-      paint = false;
+    if (flag == "--counting") {
+      counting = true;
       --next;
     } else if (flag == "--quiet-ms")
       quietMs = std::atoi(argv[next + 1]);
@@ -247,12 +250,18 @@ int main(int argc, char** argv) {
   for (;;) {
     const std::int64_t now = NowUs();
     if (watch.mapped()) {
-      quietUntilUs = std::max({watch.mappedUs(), watch.lastShapeUs(), paint ? watch.lastDamageUs() : 0}) +
+      quietUntilUs = (counting ? watch.mappedUs()
+                               : std::max({watch.mappedUs(), watch.lastShapeUs(), watch.lastDamageUs()})) +
                      std::int64_t{quietMs} * 1'000;
       if (now >= quietUntilUs) break;
     }
     if (now >= deadlineUs) {
-      std::fprintf(stderr, "map_watch: no viewable window titled \"%s\" within %d ms\n", title, timeoutMs);
+      if (watch.mapped())
+        std::fprintf(stderr,
+                     "map_watch: the window titled \"%s\" was viewable but did not go quiet within %d ms\n",
+                     title, timeoutMs);
+      else
+        std::fprintf(stderr, "map_watch: no viewable window titled \"%s\" within %d ms\n", title, timeoutMs);
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
       return 1;
@@ -281,8 +290,9 @@ int main(int argc, char** argv) {
 
   const auto [shaped, rectangles] = watch.shape();
   const std::int64_t mappedUs = watch.mappedUs() - startUs;
-  const std::int64_t shapeUs = watch.lastShapeUs() > watch.mappedUs() ? watch.lastShapeUs() - startUs : 0;
-  const std::int64_t paintedUs = paint && watch.lastDamageUs() ? watch.lastDamageUs() - startUs : 0;
+  const std::int64_t shapeUs =
+      !counting && watch.lastShapeUs() > watch.mappedUs() ? watch.lastShapeUs() - startUs : 0;
+  const std::int64_t paintedUs = !counting && watch.lastDamageUs() ? watch.lastDamageUs() - startUs : 0;
   std::printf(
       "pid=%d window=0x%x mapped_us=%lld shape_us=%lld startup_us=%lld painted_us=%lld shaped=%d "
       "shape_rectangles=%d late_shape_changes=%d\n",

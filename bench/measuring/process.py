@@ -17,7 +17,7 @@ class Launched:
         self.title = title
         self.watch = subprocess.Popen(
             [str(bench / "map_watch"), "--quiet-ms", str(quiet_ms), "--timeout-ms", str(timeout_ms),
-             *(["--no-paint"] if counting else []), "--log", str(log_path), title, *map(str, command)],
+             *(["--counting"] if counting else []), "--log", str(log_path), title, *map(str, command)],
             env=env, stdout=subprocess.PIPE, text=True)
         line = self.watch.stdout.readline()
         if not line:

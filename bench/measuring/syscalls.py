@@ -1,4 +1,4 @@
-"""The system calls of one tick, counted by strace over the counting stopwatch."""
+"""The system calls of one tick, counted by strace over a counting program."""
 
 import re
 import subprocess
@@ -13,12 +13,14 @@ class SyscallPhase:
     """Bench's system call measurement."""
 
     def syscalls(self, subject, seconds=5):
-        """strace -c over the counting stopwatch: the system calls of one tick, on average."""
+        """strace -c over the counting stopwatch, or a floor that counts from the start: the system calls of one
+        tick, on average."""
         log(f"system calls per tick: {subject.label}, {seconds} s under strace")
         launched = self.launch(subject)
         try:
             place(self.display, launched, 0)
-            click(self.display, launched, START_STOP, times=2)
+            if not subject.counting:
+                click(self.display, launched, START_STOP, times=2)
             self.display.park_pointer()
             time.sleep(1)
             traced = subprocess.run(["timeout", "-s", "INT", str(seconds), "strace", "-c", "-f", "-p",

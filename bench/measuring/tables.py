@@ -7,7 +7,7 @@ HOSTS = [("qt", "Qt host", "qt_empty", "timerfd"), ("win32", "Win32 host (Wine)"
 FLOORS = [("qt_empty", "empty Qt window"), ("qt_counting", "empty Qt window, counting"),
           ("xlib", "bare Xlib client, counting"),
           ("win32_empty", "empty WS_POPUP (Wine)"), ("win32_counting", "empty WS_POPUP, counting (Wine)"),
-          ("win32_keyed", "colour-keyed WS_POPUP, counting (Wine)"),
+          ("win32_keyed", "colour-keyed WS_POPUP showing the skin, counting (Wine)"),
           ("timerfd", "timerfd loop"), ("xclock", "xclock")]
 # The floor that does the same work as each host while it counts.
 SAME_WORK_FLOORS = {"qt": "xlib", "win32": "win32_keyed"}
@@ -162,7 +162,8 @@ def threads_table(results):
     for key, label in (("qt", "Qt host"), ("qt_counting", "empty Qt window, counting"),
                        ("xlib", "bare Xlib client, counting"),
                        ("win32", "Win32 host (Wine)"), ("win32_counting", "empty WS_POPUP, counting (Wine)"),
-                       ("win32_keyed", "colour-keyed WS_POPUP, counting (Wine)"), ("timerfd", "timerfd loop")):
+                       ("win32_keyed", "colour-keyed WS_POPUP showing the skin, counting (Wine)"),
+                       ("timerfd", "timerfd loop")):
         if key in run:
             threads = ", ".join(f"{name} {rate:.1f}" for name, rate in
                                 sorted(run[key]["threads_per_s"].items(), key=lambda item: -item[1]))
@@ -237,7 +238,8 @@ def memory_breakdown_table(results, section="memory", title="Resident memory by 
 
 def syscalls_table(results):
     d = results["diagnosis"]
-    hosts = [(k, label) for k, label in (("syscalls_qt", "Qt host"), ("syscalls_win32", "Win32 host (Wine)"))
+    hosts = [(k, label) for k, label in (("syscalls_qt", "Qt host"), ("syscalls_win32", "Win32 host (Wine)"),
+                                         ("syscalls_win32_keyed", "colour-keyed WS_POPUP showing the skin (Wine)"))
              if k in d]
     if not hosts:
         return ""

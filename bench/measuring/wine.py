@@ -49,12 +49,13 @@ def measure_win32(bench, wine, args, linux, work):
                         wine.command(windows_bench / "empty_popup_window.exe"), wine.env)
     win_counting = Subject("win32_counting", "empty WS_POPUP, counting (Wine)", "counting",
                            [*win_empty.command, "tick"], wine.env, counting=True)
-    win_keyed = Subject("win32_keyed", "colour-keyed WS_POPUP, counting (Wine)", "keyed counting",
+    win_keyed = Subject("win32_keyed", "colour-keyed WS_POPUP showing the skin, counting (Wine)", "keyed counting",
                         [*win_empty.command, "keyed"], wine.env, counting=True)
     bench.startup_and_memory([win, win_empty], args.startups)
     bench.stopped_and_running(win, [win_empty], [win_counting, win_keyed], args.windows, 10,
                               floor_key="timerfd_wine")
     bench.syscalls(win)
+    bench.syscalls(win_keyed)
     bench.results["notes"].append("Instructions per tick are counted for the Qt host only: callgrind does not "
                                   "follow a program into Wine")
     win_ticks = Subject("win32_ticks", "Win32 host with tick log", "Form1",

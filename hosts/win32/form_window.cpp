@@ -2,9 +2,9 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <string>
 
-#include "back_buffer.h"
 #include "forms/label.h"
 #include "forms/text_colour.h"
 #include "gdi_painter.h"
@@ -133,6 +133,12 @@ bool FormWindow::useDpi(int dpi) {
           : skin_.load(ScaledSkin(instance_, PercentOf(dpi), scale_.toDevice(form_.clientSize())));
   fonts_.setDpi(dpi);
   cursors_.build(instance_, form_, dpi);
+  SIZE largestBox{};
+  for (const forms::Label* label : form_.labels()) {
+    const forms::Rect box = scale_.toDevice(label->box());
+    largestBox = {std::max<LONG>(largestBox.cx, box.width), std::max<LONG>(largestBox.cy, box.height)};
+  }
+  buffer_.keepUpTo(largestBox);
   return loaded;
 }
 
@@ -291,10 +297,10 @@ void FormWindow::paint() {
   HDC screen = BeginPaint(window_, &ps);
   const RECT& r = ps.rcPaint;
   if (r.right > r.left && r.bottom > r.top) {
-    BackBuffer buffer(screen, r);
-    GdiPainter painter(buffer.dc() ? buffer.dc() : screen, skin_.dc(), fonts_, TextColour(window_), scale_);
+    HDC buffer = buffer_.begin(screen, r);
+    GdiPainter painter(buffer ? buffer : screen, skin_.dc(), fonts_, TextColour(window_), scale_);
     form_.paint(painter, scale_.toSkin(r));
-    buffer.present();
+    buffer_.present();
   }
   EndPaint(window_, &ps);
 }

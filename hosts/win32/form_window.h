@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "accessibility.h"
+#include "back_buffer.h"
 #include "cursor_set.h"
 #include "display_scale.h"
 #include "event_loop.h"
@@ -65,6 +66,7 @@ class FormWindow final : public forms::Host {
   SkinBitmap skin_;
   FontSet fonts_;
   CursorSet cursors_;
+  BackBuffer buffer_;
   TickTimers ticks_;
   EventLoop loop_{ticks_};
   FormAccessibility accessibility_{form_};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "forms/label.h"
 #include "hosts/win32/resource_names.h"
@@ -84,6 +85,31 @@ TEST_F(StopwatchPainting, ATextChangeRepaintsOnlyThatLabelsBox) {
     EXPECT_EQ(update.bottom, box.bottom());
     ASSERT_TRUE(paintedEverything());
   }
+}
+
+TEST_F(StopwatchPainting, BoxesRepaintedOneAfterAnotherShowWhatAWholeRepaintShows) {
+  // Each box's paint goes through the back buffer the paint before left, drawn at another place.
+  for (const auto& [name, text] : {std::pair{"lblmilsec", "47"},
+                                   {"lblmin", "3"},
+                                   {"lblsec", "59"},
+                                   {"cmdstart", "Stop"},
+                                   {"lblmilsec", "48"}}) {
+    watch.label(name).setText(text);
+    ASSERT_TRUE(paintedEverything());
+  }
+  const Pixels boxByBox = ReadClientPixels(watch.handle());
+  InvalidateRect(watch.handle(), nullptr, FALSE);
+  ASSERT_TRUE(paintedEverything());
+  const Pixels whole = ReadClientPixels(watch.handle());
+  ASSERT_EQ(boxByBox.width, whole.width);
+  ASSERT_EQ(boxByBox.height, whole.height);
+  int different = 0;
+  std::string first;
+  for (int y = 0; y < whole.height; ++y)
+    for (int x = 0; x < whole.width; ++x)
+      if (boxByBox.at(x, y) != whole.at(x, y) && different++ == 0)
+        first = "at " + std::to_string(x) + "," + std::to_string(y);
+  EXPECT_EQ(different, 0) << "first " << first;
 }
 
 TEST_F(StopwatchPainting, ShowsTheSkinUnscaledWithEachTextInsideItsBox) {
