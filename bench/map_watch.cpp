@@ -272,11 +272,12 @@ int main(int argc, char** argv) {
     }
     if (watch.found() && !watch.mapped()) watch.lookAgain(now);
     // Found but not viewable yet: look again soon, for the frame's map sends no event to the window.
+    // The look again may have found it viewable, before any quiet time is known: then poll without waiting.
     const std::int64_t until = watch.mapped()  ? quietUntilUs
                                : watch.found() ? std::min(deadlineUs, now + 2'000)
                                                : std::min(deadlineUs, now + 50'000);
     pollfd x{xfd, POLLIN, 0};
-    poll(&x, 1, static_cast<int>((until - now + 999) / 1'000));
+    poll(&x, 1, static_cast<int>((std::max(until - now, std::int64_t{0}) + 999) / 1'000));
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
       watch.handle(event, NowUs());
       std::free(event);
