@@ -100,7 +100,9 @@ class ShownForm {
   }
   void hideAndShow() {
     window_.hide();
-    QCoreApplication::processEvents();
+    // Qt learns of the unmap from the server: until then the window still counts as exposed, and a wait
+    // for the expose after the show would end at once, before the texts are put back.
+    while (window_.isExposed()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     xcb_aux_sync();
     window_.show();
     waitUntilExposed();
