@@ -2,8 +2,6 @@
 
 #include <QGuiApplication>
 
-#include <malloc.h>
-
 #include "font_configuration_load.h"
 #include "form_window.h"
 #include "forms/form.h"
@@ -22,9 +20,6 @@ int RunOnNativeHost(Form& form) {
   static int argc = 3;
   static char name[] = "stopwatch", platformFlag[] = "-platform", platform[] = "xcb";
   static char* argv[] = {name, platformFlag, platform, nullptr};
-  // One heap for all threads: the font warm-up thread and Qt's X reader would each keep an arena of their
-  // own, with partly used pages that malloc_trim cannot give back.
-  mallopt(M_ARENA_MAX, 1);
   qt_host::StartUpGuard guard;
   const qt_host::FontConfigurationLoad fontConfiguration;  // while Qt starts
   QGuiApplication application(argc, argv);
