@@ -108,7 +108,7 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp)
   std::vector<QFont> fonts;
   for (const forms::Label* label : form.labels())
     if (!label->text().empty()) fonts.push_back(fonts_.get(label->font()));
-  fontWarmUp_ = std::make_unique<FontWarmUp>(std::move(fonts));
+  fontMatch_ = MatchFonts(std::move(fonts));
   const QSize size(form.clientSize().width, form.clientSize().height);
   setSurfaceType(QSurface::RasterSurface);
   setFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -373,8 +373,8 @@ void FormWindow::exposeEvent(QExposeEvent*) {
   // The server has painted the picture; the texts go over it.
   for (const forms::Label* label : form_.labels())
     if (!label->text().empty()) putBox(*label);
-  if (fontWarmUp_) {  // its work is done: give back its stack and heap
-    fontWarmUp_.reset();
+  if (fontMatch_.joinable()) {  // its work is done: give back its stack and heap
+    fontMatch_.join();
     malloc_trim(0);
   }
 }

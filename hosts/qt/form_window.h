@@ -11,7 +11,6 @@
 
 #include "accessibility.h"
 #include "font_cache.h"
-#include "font_warm_up.h"
 #include "forms/form.h"
 #include "forms/host.h"
 #include "outside_destroy_watch.h"
@@ -19,6 +18,7 @@
 #include "pointer_move.h"
 #include "rendered_boxes.h"
 #include "start_up_guard.h"
+#include "start_up_threads.h"
 #include "x_window_output.h"
 
 namespace qt_host {
@@ -107,7 +107,7 @@ class FormWindow final : public QWindow, public forms::Host {
   FontCache fonts_;
   QColor textColour_;
   RenderedBoxes boxes_;
-  std::unique_ptr<FontWarmUp> fontWarmUp_;
+  std::jthread fontMatch_;
   QRegion shape_;                                       // what the colour key leaves of the window
   std::vector<std::unique_ptr<PeriodicTimer>> timers_;  // one per form timer, in the form's order
   std::vector<std::pair<std::string_view, QCursor>> cursors_;

@@ -2,12 +2,11 @@
 
 #include <QGuiApplication>
 
-#include "font_configuration_load.h"
 #include "form_window.h"
 #include "forms/form.h"
 #include "product.h"
-#include "session_bus_warm_up.h"
 #include "start_up_guard.h"
+#include "start_up_threads.h"
 
 namespace forms {
 
@@ -21,13 +20,13 @@ int RunOnNativeHost(Form& form) {
   static char name[] = "stopwatch", platformFlag[] = "-platform", platform[] = "xcb";
   static char* argv[] = {name, platformFlag, platform, nullptr};
   qt_host::StartUpGuard guard;
-  const qt_host::FontConfigurationLoad fontConfiguration;  // while Qt starts
+  const std::jthread fontConfiguration = qt_host::ReadFontConfiguration();  // while Qt starts
   QGuiApplication application(argc, argv);
   // The window's WM class and the desktop file name are the menu entry's id, so the taskbar matches the
   // window to its entry and shows the entry's name and icon.
   QGuiApplication::setApplicationName(QStringLiteral(STOPWATCH_APP_ID));
   QGuiApplication::setDesktopFileName(QStringLiteral(STOPWATCH_APP_ID));
-  const qt_host::SessionBusWarmUp sessionBus;
+  const std::jthread sessionBus = qt_host::ConnectSessionBus();
 
   qt_host::FormWindow window(form, &guard);
   return Run(form, window);
