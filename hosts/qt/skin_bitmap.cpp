@@ -16,11 +16,6 @@ std::uint32_t Read(const QByteArray& file, qsizetype at, int bytes) {
   return value;
 }
 
-// Widens a 5-bit channel so that 31 becomes 255, as Qt's own 5-5-5 conversion does.
-constexpr std::uint32_t Widen(std::uint32_t channel) {
-  return channel << 3 | channel >> 2;
-}
-
 }  // namespace
 
 QImage DecodeSkinBitmap(const QByteArray& file) {
@@ -42,18 +37,14 @@ QImage DecodeSkinBitmap(const QByteArray& file, const QRect& area) {
 
   const QRect shown = area & QRect(0, 0, width, height);
   if (shown.isEmpty()) return {};
-  // Straight into the image the window is given: no copy in the file's format, no whole picture.
-  QImage image(shown.size(), QImage::Format_RGB32);
-  const auto* file16 = reinterpret_cast<const uchar*>(file.constData()) + pixels;
-  for (int y = 0; y < shown.height(); ++y) {
-    const uchar* from =
-        file16 + (height - 1 - (shown.top() + y)) * stride + 2 * shown.left();  // rows bottom-up
-    auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < shown.width(); ++x) {
-      const std::uint32_t pixel = from[2 * x] | std::uint32_t{from[2 * x + 1]} << 8;
-      to[x] = 0xFF000000u | Widen(pixel >> 10 & 31) << 16 | Widen(pixel >> 5 & 31) << 8 | Widen(pixel & 31);
-    }
-  }
+  // The file's rows are bottom-up: the area's rows start at the file's row of the area's bottom. Qt's 5-5-5
+  // format is this file's pixel layout; its conversion widens 31 to 255 exactly.
+  const auto* bottomRow =
+      reinterpret_cast<const uchar*>(file.constData()) + pixels + (height - 1 - shown.bottom()) * stride;
+  const QImage rows(bottomRow, width, shown.height(), stride, QImage::Format_RGB555);
+  QImage image =
+      rows.copy(shown.left(), 0, shown.width(), shown.height()).convertToFormat(QImage::Format_RGB32);
+  image.mirror();
   return image;
 }
 
