@@ -170,11 +170,13 @@ TEST_P(BodyTap, LeavesTheWindowWhereItWasAndThePointerFree) {
   EXPECT_EQ(session.windowOrigin(), origin) << "the window moved";
 }
 
-INSTANTIATE_TEST_SUITE_P(Move, BodyTap,
-                         testing::Values(TapCase{"WithoutAWindowManager", false, {}},
-                                         TapCase{"UnderOpenbox", true, {}},
-                                         TapCase{"UnderIcewm", false, {"icewm"}},
-                                         TapCase{"UnderXfwm4", false, {"xfwm4", "--compositor=off"}}),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Move, BodyTap,
+    testing::Values(TapCase{"WithoutAWindowManager", false, {}}, TapCase{"UnderOpenbox", true, {}},
+                    TapCase{"UnderIcewm", false, {"icewm"}},
+                    // xfwm4 takes its settings from xfconfd over the session bus that any Xfce session
+                    // has; without one it does not start.
+                    TapCase{"UnderXfwm4", false, {"dbus-run-session", "--", "xfwm4", "--compositor=off"}}),
+    RowName());
 
 }  // namespace
