@@ -357,7 +357,10 @@ QImage FormWindow::drawBox(const forms::Label& label, double scale) {
   QtPainter formPainter(painter, whole ? skin() : piece->image, textColour_, fonts_,
                         whole ? QPoint() : piece->area.topLeft());
   form_.paint(formPainter, {area.x(), area.y(), area.width(), area.height()});
-  return image;
+  painter.end();
+  // An image once painted keeps its paint engine, a few kilobytes, for as long as it lives: the box kept is
+  // a copy, which has none.
+  return image.copy();
 }
 
 void FormWindow::putBox(const forms::Label& label) {
