@@ -1,6 +1,8 @@
 #include "skin_bitmap.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace qt_host {
 namespace {
@@ -41,9 +43,19 @@ QImage DecodeSkinBitmap(const QByteArray& file, const QRect& area) {
   // format is this file's pixel layout; its conversion widens 31 to 255 exactly.
   const auto* bottomRow =
       reinterpret_cast<const uchar*>(file.constData()) + pixels + (height - 1 - shown.bottom()) * stride;
-  const QImage rows(bottomRow, width, shown.height(), stride, QImage::Format_RGB555);
-  QImage image =
-      rows.copy(shown.left(), 0, shown.width(), shown.height()).convertToFormat(QImage::Format_RGB32);
+  // Qt converts an image of twice 65,536 pixels or more on threads of a pool that it then keeps for 30 s; in
+  // strips of fewer pixels it converts on this thread.
+  const int stripRows = std::max(1, (1 << 16) / shown.width());
+  QImage image(shown.size(), QImage::Format_RGB32);
+  for (int top = 0; top < shown.height(); top += stripRows) {
+    const int rowCount = std::min(stripRows, shown.height() - top);
+    const QImage rows(bottomRow + top * stride, width, rowCount, stride, QImage::Format_RGB555);
+    const QImage strip =
+        rows.copy(shown.left(), 0, shown.width(), rowCount).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rowCount; ++y)
+      std::memcpy(image.scanLine(top + y), strip.constScanLine(y),
+                  static_cast<std::size_t>(strip.bytesPerLine()));
+  }
   image.mirror();
   return image;
 }

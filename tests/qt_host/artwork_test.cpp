@@ -125,6 +125,26 @@ INSTANTIATE_TEST_SUITE_P(SkinBitmap, SkinBitmapArea,
                                          AreaCase{"PastTheEdges", QRect(3, 2, 10, 10), QRect(3, 2, 2, 2)}),
                          RowName());
 
+TEST(SkinBitmap, GivesEveryRowOfAPictureTooLargeToConvertInOnePiece) {
+  // 300 x 700: converted in strips of rows. Each pixel names its place: red for x, green and blue for the
+  // top-down row; the area starts off the left edge and above the last row.
+  const auto place = [](int x, int y) {
+    return static_cast<std::uint32_t>((x & 31) << 10 | (y & 31) << 5 | y >> 5);
+  };
+  const QRect area(7, 3, 290, 690);
+  const QImage decoded = qt_host::DecodeSkinBitmap(Bitmap(300, 700, place), area);
+  ASSERT_EQ(decoded.size(), area.size());
+  const auto widen = [](std::uint32_t channel) { return static_cast<int>(channel << 3 | channel >> 2); };
+  int differing = 0;
+  for (int y = 0; y < area.height(); ++y)
+    for (int x = 0; x < area.width(); ++x) {
+      const std::uint32_t value = place(area.x() + x, area.y() + y);
+      differing +=
+          decoded.pixel(x, y) != qRgb(widen(value >> 10 & 31), widen(value >> 5 & 31), widen(value & 31));
+    }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(SkinBitmap, GivesNoImageForAnAreaOutsideThePicture) {
   EXPECT_TRUE(qt_host::DecodeSkinBitmap(SmallBitmap(), QRect(3, 0, 2, 2)).isNull());
 }
