@@ -97,7 +97,7 @@ constexpr std::size_t kBoxesPerLabel = 64;
 
 }  // namespace
 
-FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp)
+FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp, std::jthread fontConfiguration)
     : form_(form),
       textColour_(QGuiApplication::palette().color(QPalette::ButtonText)),
       boxes_(kBoxesPerLabel,
@@ -108,7 +108,7 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp)
   std::vector<QFont> fonts;
   for (const forms::Label* label : form.labels())
     if (!label->text().empty()) fonts.push_back(fonts_.get(label->font()));
-  fontMatch_ = MatchFonts(std::move(fonts));
+  fontMatch_ = MatchFonts(std::move(fonts), std::move(fontConfiguration));
   const QSize size(form.clientSize().width, form.clientSize().height);
   setSurfaceType(QSurface::RasterSurface);
   setFlags(Qt::Window | Qt::FramelessWindowHint);

@@ -34,7 +34,9 @@ namespace qt_host {
 class FormWindow final : public QWindow, public forms::Host {
  public:
   // `startUp`, where given, is finished once the native window exists and can be drawn on.
-  explicit FormWindow(forms::Form& form, StartUpGuard* startUp = nullptr);
+  // `fontConfiguration`, where given, is reading the font configuration; the fonts are matched after it.
+  explicit FormWindow(forms::Form& form, StartUpGuard* startUp = nullptr,
+                      std::jthread fontConfiguration = {});
   ~FormWindow() override;
 
   // The window behind a native handle, or null for a handle that names no live form window.

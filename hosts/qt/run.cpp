@@ -20,7 +20,7 @@ int RunOnNativeHost(Form& form) {
   static char name[] = "stopwatch", platformFlag[] = "-platform", platform[] = "xcb";
   static char* argv[] = {name, platformFlag, platform, nullptr};
   qt_host::StartUpGuard guard;
-  const std::jthread fontConfiguration = qt_host::ReadFontConfiguration();  // while Qt starts
+  std::jthread fontConfiguration = qt_host::ReadFontConfiguration();  // while Qt starts
   QGuiApplication application(argc, argv);
   // The window's WM class and the desktop file name are the menu entry's id, so the taskbar matches the
   // window to its entry and shows the entry's name and icon.
@@ -28,7 +28,7 @@ int RunOnNativeHost(Form& form) {
   QGuiApplication::setDesktopFileName(QStringLiteral(STOPWATCH_APP_ID));
   const std::jthread sessionBus = qt_host::ConnectSessionBus();
 
-  qt_host::FormWindow window(form, &guard);
+  qt_host::FormWindow window(form, &guard, std::move(fontConfiguration));
   return Run(form, window);
 }
 

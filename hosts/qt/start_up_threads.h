@@ -14,8 +14,9 @@ namespace qt_host {
 std::jthread ReadFontConfiguration();
 
 // Matches the labels' fonts (Qt's font database keeps the matches for every thread), so that the first paint
-// finds them ready.
-std::jthread MatchFonts(std::vector<QFont> fonts);
+// finds them ready. Waits first for `configurationRead`, where given: fontconfig asked before that is done
+// reads the whole configuration again for the asking thread.
+std::jthread MatchFonts(std::vector<QFont> fonts, std::jthread configurationRead);
 
 // Connects to the session bus. Qt's screen-reader bridge makes that connection when the event loop starts,
 // before the first expose is handled; without a session bus the connection starts a bus launcher and waits
