@@ -159,11 +159,9 @@ def table(results):
 def threads_table(results):
     run = results["running"]
     rows = ["| Running: wakeups per second by thread (median of windows) | threads |", "|---|---|"]
-    for key, label in (("qt", "Qt host"), ("qt_counting", "empty Qt window, counting"),
-                       ("xlib", "bare Xlib client, counting"),
-                       ("win32", "Win32 host (Wine)"), ("win32_counting", "empty WS_POPUP, counting (Wine)"),
-                       ("win32_keyed", "colour-keyed WS_POPUP showing the skin, counting (Wine)"),
-                       ("timerfd", "timerfd loop")):
+    labels = {key: label for key, label, *_ in HOSTS} | dict(FLOORS)
+    for key in ("qt", "qt_counting", "xlib", "win32", "win32_counting", "win32_keyed", "timerfd"):
+        label = labels[key]
         if key in run:
             threads = ", ".join(f"{name} {rate:.1f}" for name, rate in
                                 sorted(run[key]["threads_per_s"].items(), key=lambda item: -item[1]))

@@ -18,57 +18,63 @@ QString ResourcePath(std::string_view name, const char* extension) {
          QLatin1String(extension);
 }
 
-// Every image of an .ico file, with its mask, in the file's order, through Qt's ICO reader.
-std::vector<QImage> ReadIconImages(std::string_view name) {
+// The images of an .ico file that `choose` picks from the sizes in the file's directory (their indexes),
+// decoded through Qt's ICO reader; the others are never decoded.
+template <typename Choose>
+std::vector<QImage> ReadIconImages(std::string_view name, Choose choose) {
   QImageReader reader(ResourcePath(name, ".ico"), "ico");
   reader.setAutoDetectImageFormat(false);  // Qt's ICO reader alone, not every image plugin asked in turn
-  std::vector<QImage> images;
+  std::vector<QSize> sizes;
   for (int i = 0; i < reader.imageCount(); ++i)
-    if (reader.jumpToImage(i))
+    sizes.push_back(reader.jumpToImage(i) ? reader.size() : QSize());
+  std::vector<QImage> images;
+  for (const int index : choose(sizes))
+    if (reader.jumpToImage(index))
       if (QImage image = reader.read(); !image.isNull()) images.push_back(std::move(image));
   return images;
 }
 
 }  // namespace
 
-QImage LoadPicture(std::string_view name) {
-  return DecodeSkinBitmap(QResource(ResourcePath(name, ".bmp")).uncompressedData());
-}
-
 QImage LoadPicture(std::string_view name, const QRect& area) {
-  // The resource's own bytes where it is stored as it is; one copy where it is compressed.
   return DecodeSkinBitmap(QResource(ResourcePath(name, ".bmp")).uncompressedData(), area);
 }
 
 QIcon LoadIcon(std::string_view name) {
-  // The file holds each size at rising colour depths, and the last image of a size is the one shown: only
-  // that one is decoded (the sizes are read from the file's directory).
-  QImageReader reader(ResourcePath(name, ".ico"), "ico");
-  reader.setAutoDetectImageFormat(false);
-  std::vector<std::pair<QSize, int>> lastOfSize;
-  for (int i = 0; i < reader.imageCount(); ++i) {
-    if (!reader.jumpToImage(i)) continue;
-    const QSize size = reader.size();
-    const auto known =
-        std::find_if(lastOfSize.begin(), lastOfSize.end(), [&](const auto& s) { return s.first == size; });
-    if (known == lastOfSize.end())
-      lastOfSize.emplace_back(size, i);
-    else
-      known->second = i;
-  }
+  // The file holds each size at rising colour depths, and the last image of a size is the one shown.
+  const auto lastOfEachSize = [](const std::vector<QSize>& sizes) {
+    std::vector<int> chosen;
+    for (int i = 0; i < static_cast<int>(sizes.size()); ++i) {
+      const auto same =
+          std::find_if(chosen.begin(), chosen.end(), [&](int c) { return sizes[c] == sizes[i]; });
+      if (same == chosen.end())
+        chosen.push_back(i);
+      else
+        *same = i;
+    }
+    return chosen;
+  };
   QIcon icon;
-  for (const auto& [size, index] : lastOfSize)
-    if (reader.jumpToImage(index))
-      if (const QImage image = reader.read(); !image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  for (const QImage& image : ReadIconImages(name, lastOfEachSize)) icon.addPixmap(QPixmap::fromImage(image));
   return icon;
+}
+
+QImage LoadIconImage(std::string_view name, int width) {
+  const auto firstOfWidth = [width](const std::vector<QSize>& sizes) {
+    const auto found = std::find_if(sizes.begin(), sizes.end(),
+                                    [width](const QSize& size) { return size.width() == width; });
+    return found == sizes.end() ? std::vector<int>{}
+                                : std::vector<int>{static_cast<int>(found - sizes.begin())};
+  };
+  std::vector<QImage> images = ReadIconImages(name, firstOfWidth);
+  return images.empty() ? QImage() : std::move(images.front());
 }
 
 QCursor LoadCursor(std::string_view name) {
   constexpr int kCursorSize = 32;  // the hot spots are given for this size
   const auto spot = cursor_hot_spots::HotSpotOf(name);
-  for (const QImage& image : ReadIconImages(name))
-    if (image.width() == kCursorSize) return QCursor(QPixmap::fromImage(image), spot.x, spot.y);
-  return QCursor();
+  const QImage image = LoadIconImage(name, kCursorSize);
+  return image.isNull() ? QCursor() : QCursor(QPixmap::fromImage(image), spot.x, spot.y);
 }
 
 }  // namespace qt_host

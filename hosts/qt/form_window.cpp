@@ -62,14 +62,6 @@ QPoint DevicePixels(const QWindow& window, const QMouseEvent& event) {
   return (event.globalPosition() * window.devicePixelRatio()).toPoint();
 }
 
-// The device pixels that a box covers at a device scale, whole or in part.
-QRect DeviceRect(const QRect& box, double scale) {
-  const int left = static_cast<int>(std::floor(box.x() * scale));
-  const int top = static_cast<int>(std::floor(box.y() * scale));
-  return QRect(left, top, static_cast<int>(std::ceil((box.x() + box.width()) * scale)) - left,
-               static_cast<int>(std::ceil((box.y() + box.height()) * scale)) - top);
-}
-
 // The client pixels that cover a rectangle of device pixels.
 QRect ClientRect(const QRect& device, double scale) {
   const int left = static_cast<int>(std::floor(device.x() / scale));

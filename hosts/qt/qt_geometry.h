@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <cmath>
 
 #include "forms/geometry.h"
 
@@ -12,6 +13,14 @@ inline QRect ToQRect(const forms::Rect& r) {
 
 inline forms::Rect ToRect(const QRect& r) {
   return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// The device pixels that a box covers at a device scale, whole or in part.
+inline QRect DeviceRect(const QRect& box, double scale) {
+  const int left = static_cast<int>(std::floor(box.x() * scale));
+  const int top = static_cast<int>(std::floor(box.y() * scale));
+  return QRect(left, top, static_cast<int>(std::ceil((box.x() + box.width()) * scale)) - left,
+               static_cast<int>(std::ceil((box.y() + box.height()) * scale)) - top);
 }
 
 }  // namespace qt_host

@@ -1,10 +1,10 @@
 #include "scaled_pictures.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QPixmap>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "artwork.h"
 #include "scaled_artwork.h"
@@ -82,13 +82,8 @@ QCursor LoadCursorForRatio(std::string_view name, qreal ratio) {
     if (spot.name == name && (!nearest || std::abs(spot.size - size) < std::abs(nearest->size - size)))
       nearest = &spot;
   if (!nearest) return LoadCursor(name);
-  // The file holds one image per cursor size; Qt's ICO reader gives each with its mask.
-  QImageReader reader(QStringLiteral(":/%1_scaled.ico").arg(QLatin1String(name.data(), name.size())), "ico");
-  reader.setAutoDetectImageFormat(false);  // Qt's ICO reader alone, not every image plugin asked in turn
-  QImage image;
-  for (int i = 0; i < reader.imageCount() && image.isNull(); ++i)
-    if (reader.jumpToImage(i))
-      if (QImage read = reader.read(); read.width() == nearest->size) image = read;
+  // The file holds one image per cursor size.
+  QImage image = LoadIconImage(std::string(name) + "_scaled", nearest->size);
   if (image.isNull()) return LoadCursor(name);
   if (nearest->size != size) image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   // In device pixels: the X server shows cursor images as they are.

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/control_table.h"
 #include "hosts/qt/font_cache.h"
 #include "hosts/qt/glyph_text.h"
+#include "hosts/qt/qt_geometry.h"
 #include "hosts/qt/qt_painter.h"
 #include "tests/desktop/row_names.h"
 
@@ -32,17 +32,9 @@ std::vector<std::string> Numbers(int from, int to) {
   return texts;
 }
 
-// The device pixels the box covers at a scale, as the window draws a box.
-QRect DeviceBox(const QRect& box, double scale) {
-  const int left = static_cast<int>(std::floor(box.x() * scale));
-  const int top = static_cast<int>(std::floor(box.y() * scale));
-  return QRect(left, top, static_cast<int>(std::ceil((box.x() + box.width()) * scale)) - left,
-               static_cast<int>(std::ceil((box.y() + box.height()) * scale)) - top);
-}
-
 template <class Draw>
 QImage Drawn(const QRect& box, double scale, Draw draw) {
-  const QRect device = DeviceBox(box, scale);
+  const QRect device = qt_host::DeviceRect(box, scale);  // as the window draws a box
   QImage image(device.size(), QImage::Format_RGB32);
   image.fill(kBehind);
   QPainter painter(&image);

@@ -37,7 +37,7 @@ xcb_connection_t* Connection() {
 // The form as the plain path draws it.
 QImage Reference(const app::Form1& form, QColor textColour) {
   const QSize size(form.clientSize().width, form.clientSize().height);
-  const QImage skin = qt_host::LoadPicture(form.background()).copy(QRect(QPoint(), size));
+  const QImage skin = qt_host::LoadPicture(form.background(), QRect(QPoint(), size));
   QImage image(size, QImage::Format_RGB32);
   QPainter painter(&image);
   qt_host::FontCache fonts;
