@@ -76,11 +76,13 @@ def main():
             bench.results["not_measured"] = {"win32": args.windows_missing}
 
         phases = set(args.phases.split(","))
-        if "startup" in phases:
-            bench.startup_and_memory([qt, qt_empty, xclock], args.startups)
-            bench.counting_memory(qt, qt_empty, args.counting_rounds)
         qt_counting = Subject("qt_counting", "empty Qt window, counting", "counting", [linux / "empty_window", "tick"],
                               counting=True)
+        if "startup" in phases:
+            bench.startup_and_memory([qt, qt_empty, xclock], args.startups)
+            # The counting empty window draws its number with Qt's text engine in the user's fonts: what drawing
+            # any text costs a Qt window.
+            bench.counting_memory(qt, qt_empty, args.counting_rounds, [qt_counting])
         xlib = Subject("xlib", "bare Xlib client, counting", "xlib counting", [linux / "xlib_counting"], counting=True)
         if "idle" in phases:
             bench.stopped_and_running(qt, [qt_empty, xclock], [qt_counting, xlib, xclock_seconds], args.windows, 10)

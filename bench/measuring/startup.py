@@ -47,14 +47,16 @@ class StartupPhases:
                 "rss_kb": median([x["rss_kb"] for x in r]), "pss_kb": median([x["pss_kb"] for x in r]),
                 "rss_by_mapping_kb": {n: median([x["rss_by_mapping_kb"].get(n, 0) for x in r]) for n in names}}
 
-    def counting_memory(self, stopwatch, floor, rounds, seconds=10):
-        """Resident memory of the stopwatch after `seconds` of counting, beside the (idle) floor started with it."""
+    def counting_memory(self, stopwatch, floor, rounds, others=(), seconds=10):
+        """Resident memory of the stopwatch after `seconds` of counting, beside the (idle) floor started with it
+        and the `others`, which count by themselves."""
         log(f"memory after {seconds} s of counting: {rounds} rounds")
-        runs = {stopwatch.key: [], floor.key: []}
+        subjects = (stopwatch, floor, *others)
+        runs = {s.key: [] for s in subjects}
         for _ in range(rounds):
             launched = {}
             try:
-                for slot, subject in enumerate((stopwatch, floor)):
+                for slot, subject in enumerate(subjects):
                     launched[subject.key] = self.launch(subject)
                     place(self.display, launched[subject.key], slot)
                 click(self.display, launched[stopwatch.key], START_STOP, times=2)  # "Start", then counting

@@ -220,17 +220,21 @@ def memory_breakdown_table(results, section="memory", title="Resident memory by 
     if "qt" not in m or "qt_empty" not in m:
         return ""
     qt, empty = m["qt"]["rss_by_mapping_kb"], m["qt_empty"]["rss_by_mapping_kb"]
+    # The counting empty window, where measured beside them, draws its number through Qt's text engine.
+    text = m["qt_counting"]["rss_by_mapping_kb"] if "qt_counting" in m else None
     differences = sorted(((qt.get(n, 0) - empty.get(n, 0), n) for n in set(qt) | set(empty)), reverse=True)
-    rows = [f"| {title} (median of runs) | empty Qt window | Qt host | difference |",
-            "|---|---|---|---|"]
-    rest_qt = rest_empty = 0
+    rows = [f"| {title} (median of runs) | empty Qt window | Qt host | difference |"
+            + (" empty Qt window, counting |" if text else ""),
+            "|---|---|---|---|" + ("---|" if text else "")]
+    shown = set()
     for difference, name in differences:
         if abs(difference) >= 64:
-            rows.append(f"| {name} | {empty.get(name, 0):,} kB | {qt.get(name, 0):,} kB | {difference:+,} kB |")
-        else:
-            rest_qt += qt.get(name, 0)
-            rest_empty += empty.get(name, 0)
-    rows.append(f"| everything else | {rest_empty:,} kB | {rest_qt:,} kB | {rest_qt - rest_empty:+,} kB |")
+            shown.add(name)
+            rows.append(f"| {name} | {empty.get(name, 0):,} kB | {qt.get(name, 0):,} kB | {difference:+,} kB |"
+                        + (f" {text.get(name, 0):,} kB |" if text else ""))
+    rest = lambda group: sum(kb for name, kb in group.items() if name not in shown)
+    rows.append(f"| everything else | {rest(empty):,} kB | {rest(qt):,} kB | {rest(qt) - rest(empty):+,} kB |"
+                + (f" {rest(text):,} kB |" if text else ""))
     return "\n".join(rows)
 
 
