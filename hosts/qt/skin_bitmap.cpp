@@ -47,16 +47,15 @@ QImage DecodeSkinBitmap(const QByteArray& file, const QRect& area) {
   // strips of fewer pixels it converts on this thread.
   const int stripRows = std::max(1, (1 << 16) / shown.width());
   QImage image(shown.size(), QImage::Format_RGB32);
-  for (int top = 0; top < shown.height(); top += stripRows) {
-    const int rowCount = std::min(stripRows, shown.height() - top);
-    const QImage rows(bottomRow + top * stride, width, rowCount, stride, QImage::Format_RGB555);
+  for (int fromBottom = 0; fromBottom < shown.height(); fromBottom += stripRows) {
+    const int rowCount = std::min(stripRows, shown.height() - fromBottom);
+    const QImage rows(bottomRow + fromBottom * stride, width, rowCount, stride, QImage::Format_RGB555);
     const QImage strip =
         rows.copy(shown.left(), 0, shown.width(), rowCount).convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < rowCount; ++y)
-      std::memcpy(image.scanLine(top + y), strip.constScanLine(y),
+    for (int y = 0; y < rowCount; ++y)  // each row to its place from the top
+      std::memcpy(image.scanLine(shown.height() - 1 - (fromBottom + y)), strip.constScanLine(y),
                   static_cast<std::size_t>(strip.bytesPerLine()));
   }
-  image.mirror();
   return image;
 }
 
