@@ -9,7 +9,6 @@
 #include <QPlatformSurfaceEvent>
 #include <QScreen>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include <malloc.h>
@@ -25,7 +24,6 @@
 #include "qt_geometry.h"
 #include "qt_painter.h"
 #include "scaled_pictures.h"
-#include "window_manager_move.h"
 
 namespace qt_host {
 namespace {
@@ -57,43 +55,11 @@ forms::Point ToPoint(const QMouseEvent& event) {
   return {p.x(), p.y()};
 }
 
-// Where the pointer is on the screen in device pixels, which X counts in whole numbers.
-QPoint DevicePixels(const QWindow& window, const QMouseEvent& event) {
-  return (event.globalPosition() * window.devicePixelRatio()).toPoint();
-}
-
-// The client pixels that cover a rectangle of device pixels.
-QRect ClientRect(const QRect& device, double scale) {
-  const int left = static_cast<int>(std::floor(device.x() / scale));
-  const int top = static_cast<int>(std::floor(device.y() / scale));
-  return QRect(left, top, static_cast<int>(std::ceil((device.x() + device.width()) / scale)) - left,
-               static_cast<int>(std::ceil((device.y() + device.height()) / scale)) - top);
-}
-
-// A box drawn at a fractional scale takes in up to a pixel of what is around it.
-QRect AroundBox(const QRect& box) {
-  return box.adjusted(-1, -1, 1, 1);
-}
-
-// Boxes are kept per label and text, which holds only while no label draws into another's box.
-bool BoxesApart(const std::vector<forms::Label*>& labels) {
-  for (std::size_t i = 0; i < labels.size(); ++i)
-    for (std::size_t j = i + 1; j < labels.size(); ++j)
-      if (AroundBox(ToQRect(labels[i]->box())).intersects(AroundBox(ToQRect(labels[j]->box())))) return false;
-  return true;
-}
-
-// Each label keeps the boxes of this many texts: every text a tick or seconds display shows, and the
-// minutes around the current one.
-constexpr std::size_t kBoxesPerLabel = 64;
-
 }  // namespace
 
 FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp, std::jthread fontConfiguration)
     : form_(form),
-      textColour_(QGuiApplication::palette().color(QPalette::ButtonText)),
-      boxes_(kBoxesPerLabel,
-             [this](const forms::Label& label, double scale) { return drawBox(label, scale); }),
+      look_{form, fonts_, QGuiApplication::palette().color(QPalette::ButtonText)},
       startUp_(startUp) {
   LiveWindows().push_back(this);
   // First, so that the font machinery starts while the rest of the window is made.
@@ -128,18 +94,13 @@ void FormWindow::loadCursors() {
 }
 
 void FormWindow::followDevicePixelRatio() {
-  if (devicePixelRatio() == skin().devicePixelRatio()) return;
-  if (output_) {  // the server keeps the picture at one device pixel per form pixel only
-    output_.reset();
-    boxes_.clear();
-    backingStore_ = std::make_unique<QBackingStore>(this);
-    backingStore_->resize(size());
-  }
-  background_ = QImage();  // the next skin() draws it for the new ratio
-  cursors_.clear();        // and the next cursor shown is read for it
+  if (!output_ || devicePixelRatio() == output_->ratio()) return;
+  output_.reset();  // before its successor sets up on the same window
+  output_ = ChooseOutput(*this, look_, /*serverMayKeepPicture=*/false);
+  cursors_.clear();  // the next cursor shown is read for the new ratio
   shownCursor_ = "";
   if (colourKey_) setColourKey(*colourKey_);
-  if (isExposed()) paint(QRect(QPoint(), size()));
+  if (isExposed()) output_->exposed();
 }
 
 FormWindow::~FormWindow() {
@@ -174,11 +135,7 @@ bool FormWindow::createWindow() {
 
 void FormWindow::showWindow() {
   show();
-  // While the window manager maps the window, the boxes of the texts shown are drawn, so that the first
-  // expose only puts them.
-  if (output_)
-    for (const forms::Label* label : form_.labels())
-      if (!label->text().empty()) boxes_.get(*label, devicePixelRatio());
+  output_->shown();
 }
 
 int FormWindow::runEventLoop() {
@@ -236,22 +193,13 @@ void FormWindow::fail(std::string_view message) {
   QCoreApplication::exit(exitStatus_);
 }
 
-const QImage& FormWindow::skin() {
-  // Only the client area of the picture is ever shown, drawn for the window's device pixel ratio. Let go once
-  // the server has it; needed again only for a later colour key.
-  if (background_.isNull())
-    background_ = LoadPictureForRatio(
-        form_.background(), {form_.clientSize().width, form_.clientSize().height}, devicePixelRatio());
-  return background_;
-}
-
 QImage FormWindow::composedImage() {
   const auto showsText = [](const forms::Label* label) { return !label->text().empty(); };
   if (std::none_of(labelsOverKey_.begin(), labelsOverKey_.end(), showsText))
-    return skin();  // nothing over it
-  QImage image = skin().copy();
+    return output_->picture();  // nothing over it
+  QImage image = output_->picture().copy();
   QPainter painter(&image);
-  QtPainter formPainter(painter, skin(), textColour_, fonts_);
+  QtPainter formPainter(painter, output_->picture(), look_.textColour, fonts_);
   for (const forms::Label* label : labelsOverKey_)
     if (!label->text().empty()) formPainter.drawText(label->box(), label->text(), label->font());
   return image;
@@ -261,13 +209,13 @@ void FormWindow::setColourKey(QRgb key) {
   colourKey_ = key;
   // Text in the key colour itself (white button text of a high-contrast palette) would be cut out with it.
   const QRgb buttonText = QGuiApplication::palette().color(QPalette::ButtonText).rgb();
-  textColour_ = QColor::fromRgb(forms::TextColourClearOfKey(buttonText, key) | 0xFF000000u);
-  boxes_.clear();  // drawn in the colour before
+  look_.textColour = QColor::fromRgb(forms::TextColourClearOfKey(buttonText, key) | 0xFF000000u);
+  output_->restyled();
   // So text can change which pixels have the key colour only where it covers key pixels. Leaving out the
   // other labels keeps the font machinery off the start-up path.
   labelsOverKey_.clear();
   for (const forms::Label* label : form_.labels())
-    if (CoversColour(skin(), ToDevicePixels(ToQRect(label->box()), skin().devicePixelRatio()), key))
+    if (CoversColour(output_->picture(), ToDevicePixels(ToQRect(label->box()), output_->ratio()), key))
       labelsOverKey_.push_back(label);
   applyShape();
 }
@@ -278,10 +226,10 @@ void FormWindow::applyShape() {
 }
 
 void FormWindow::applyShape(const forms::Label& label) {
-  if (!output_) return applyShape();
-  // Only the label's box can change: take it from the box as drawn, without the whole picture.
+  // Only the label's box can change: take it from the box as drawn, where the output draws it alone.
+  const QImage drawn = output_->drawnBox(label);
+  if (drawn.isNull()) return applyShape();
   const QRect box = ToQRect(label.box()) & QRect(QPoint(), size());
-  const QImage drawn = drawBox(label, 1.0);
   shape_ = shape_.subtracted(box).united(RegionWithoutColour(drawn, *colourKey_).translated(box.topLeft()));
   SetDeviceShape(*this, shape_);
 }
@@ -291,12 +239,7 @@ void FormWindow::releasePointerGrab() {
 }
 
 void FormWindow::startMove() {
-  // The window manager's move is asked for at the pointer's first motion: a tap, whose button is up before
-  // any window manager could take the pointer, then asks for nothing.
-  if (WindowManagerOffersMove(*this))
-    moveAwaitsMotion_ = true;
-  else
-    pointerMove_.begin(*this, pressedAt_);
+  move_->start();
 }
 
 QAccessibleInterface* FormWindow::accessibleRoot() const {
@@ -311,63 +254,14 @@ bool FormWindow::event(QEvent* event) {
 }
 
 void FormWindow::surfaceCreated() {
-  // The server keeps the picture where one device pixel is one form pixel; a scaled picture, drawn for its
-  // ratio, goes through the backing store.
-  if (devicePixelRatio() == 1.0 && BoxesApart(form_.labels())) output_ = XWindowOutput::ForWindow(*this);
-  if (!output_) {
-    backingStore_ = std::make_unique<QBackingStore>(this);
-    backingStore_->resize(size());
-    return;
-  }
-  output_->setBackground(skin().convertToFormat(QImage::Format_RGB32));
-}
-
-void FormWindow::showEvent(QShowEvent* event) {
-  QWindow::showEvent(event);
-  if (!output_ || background_.isNull()) return;
-  // The server has the picture: keep only what drawing the boxes needs, and give the rest back.
-  backgroundUnderLabels_.clear();
-  for (const forms::Label* label : form_.labels()) {
-    const QRect area = AroundBox(ToQRect(label->box())) & background_.rect();
-    backgroundUnderLabels_.push_back({area, background_.copy(area)});
-  }
-  background_ = QImage();
-  malloc_trim(0);
-}
-
-QImage FormWindow::drawBox(const forms::Label& label, double scale) {
-  const QRect device = DeviceRect(ToQRect(label.box()), scale);
-  const QRect area = ClientRect(device, scale);
-  const auto piece =
-      std::find_if(backgroundUnderLabels_.begin(), backgroundUnderLabels_.end(),
-                   [&](const Piece& p) { return p.area.contains(area & QRect(QPoint(), size())); });
-  const bool whole = piece == backgroundUnderLabels_.end();
-  QImage image(device.size(), QImage::Format_RGB32);
-  QPainter painter(&image);
-  painter.translate(-device.topLeft());
-  if (scale != 1.0) painter.scale(scale, scale);
-  QtPainter formPainter(painter, whole ? skin() : piece->image, textColour_, fonts_,
-                        whole ? QPoint() : piece->area.topLeft());
-  form_.paint(formPainter, {area.x(), area.y(), area.width(), area.height()});
-  painter.end();
-  // An image once painted keeps its paint engine, a few kilobytes, for as long as it lives: the box kept is
-  // a copy, which has none.
-  return image.copy();
-}
-
-void FormWindow::putBox(const forms::Label& label) {
-  const double scale = devicePixelRatio();
-  output_->put(boxes_.get(label, scale), DeviceRect(ToQRect(label.box()), scale).topLeft());
+  output_ = ChooseOutput(*this, look_, /*serverMayKeepPicture=*/true);
 }
 
 void FormWindow::exposeEvent(QExposeEvent*) {
   if (!isExposed())  // the X server ends a pointer grab whose window goes off screen: a release after it is
                      // no click
     return form_.mousePressCancelled();
-  if (!output_) return paint(QRect(QPoint(), size()));
-  // The server has painted the picture; the texts go over it.
-  for (const forms::Label* label : form_.labels())
-    if (!label->text().empty()) putBox(*label);
+  output_->exposed();
   if (fontMatch_.joinable()) {  // its work is done: give back its stack and heap
     fontMatch_.join();
     malloc_trim(0);
@@ -377,36 +271,12 @@ void FormWindow::exposeEvent(QExposeEvent*) {
 void FormWindow::paintChangedText() {
   paintPosted_ = false;  // so the next change posts a paint again
   // A window not on screen now is painted whole when it is exposed again.
-  if (isExposed() && !changedText_.empty()) {
-    if (output_) {
-      for (const forms::Label* label : changedText_) putBox(*label);
-    } else {
-      QRegion region;
-      for (const forms::Label* label : changedText_) region += ToQRect(label->box());
-      paint(region);
-    }
-  }
+  if (isExposed() && !changedText_.empty()) output_->paint(changedText_);
   changedText_.clear();
 }
 
-void FormWindow::paint(const QRegion& region) {
-  backingStore_->beginPaint(region);
-  {
-    QPainter painter(backingStore_->paintDevice());
-    QtPainter formPainter(painter, skin(), textColour_, fonts_);
-    for (const QRect& rect : region)
-      form_.paint(formPainter, {rect.x(), rect.y(), rect.width(), rect.height()});
-  }
-  backingStore_->endPaint();
-  backingStore_->flush(region);
-}
-
 void FormWindow::mousePressEvent(QMouseEvent* event) {
-  if (pointerMove_.active()) return;
-  windowManagerMoveAsked_ = false;  // a press of ours: any move of the window manager's is over
-  moveAwaitsMotion_ = false;
-  pressedButton_ = event->button();
-  pressedAt_ = DevicePixels(*this, *event);
+  if (move_->pressed(*event)) return;
   form_.mousePressed(ToButton(event->button()), ToShift(event->modifiers()), ToPoint(*event));
 }
 
@@ -415,28 +285,12 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (pointerMove_.active()) return pointerMove_.finish(*this);
-  if (moveAwaitsMotion_) {
-    moveAwaitsMotion_ = false;  // a tap on the body: nothing moves
-    return;
-  }
-  if (windowManagerMoveAsked_) {
-    // Released before the window manager took the pointer: it would wait for a release that never comes.
-    windowManagerMoveAsked_ = false;
-    CancelWindowManagerMove(*this);
-    return;
-  }
+  if (move_->released(*event)) return;
   form_.mouseReleased(ToButton(event->button()), ToPoint(*event));
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (pointerMove_.active()) return pointerMove_.follow(*this, DevicePixels(*this, *event));
-  if (moveAwaitsMotion_) {
-    moveAwaitsMotion_ = false;
-    windowManagerMoveAsked_ =
-        RequestWindowManagerMove(*this, pressedButton_, pressedAt_) == MoveRequest::kSent;
-    return;
-  }
+  if (move_->moved(*event)) return;
   updateCursor(event->position().toPoint());
 }
 

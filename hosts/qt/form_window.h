@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QBackingStore>
 #include <QCursor>
-#include <QImage>
 #include <QRegion>
 #include <QWindow>
 #include <memory>
@@ -15,11 +13,10 @@
 #include "forms/host.h"
 #include "outside_destroy_watch.h"
 #include "periodic_timer.h"
-#include "pointer_move.h"
-#include "rendered_boxes.h"
 #include "start_up_guard.h"
 #include "start_up_threads.h"
-#include "x_window_output.h"
+#include "window_move.h"
+#include "window_output.h"
 
 namespace qt_host {
 
@@ -28,9 +25,7 @@ namespace qt_host {
 // It paints changed text as soon as the event that changed it is handled: right after a tick of its own
 // timer, otherwise from a posted call run in the same pass of the event loop; never through QWindow's update
 // request, whose idle timer would wake the program a second time for every tick.
-// On the usual X visual the server keeps the background picture as the window's own and paints exposed
-// parts with it; the client only puts each label's box, drawn once per text (RenderedBoxes). Elsewhere the
-// window paints everything into a Qt backing store.
+// How its pixels reach the screen is its WindowOutput's; how it moves, its WindowMove's.
 class FormWindow final : public QWindow, public forms::Host {
  public:
   // `startUp`, where given, is finished once the native window exists and can be drawn on.
@@ -55,7 +50,7 @@ class FormWindow final : public QWindow, public forms::Host {
   void showWindow() override;
   int runEventLoop() override;
   int exitStatus() const override { return exitStatus_; }
-  QColor textColour() const { return textColour_; }
+  QColor textColour() const { return look_.textColour; }
 
   // The window state behind the user32 layer.
   long extendedStyle() const { return extendedStyle_; }
@@ -72,7 +67,6 @@ class FormWindow final : public QWindow, public forms::Host {
 
  protected:
   bool event(QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void exposeEvent(QExposeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -80,12 +74,8 @@ class FormWindow final : public QWindow, public forms::Host {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  void paint(const QRegion& region);
   void paintChangedText();
-  void putBox(const forms::Label& label);
-  QImage drawBox(const forms::Label& label, double scale);
   void surfaceCreated();
-  const QImage& skin();
   QImage composedImage();
   void applyShape();
   void applyShape(const forms::Label& label);
@@ -95,20 +85,12 @@ class FormWindow final : public QWindow, public forms::Host {
   void followDevicePixelRatio();
 
   forms::Form& form_;
-  std::unique_ptr<XWindowOutput> output_;         // the server keeps the picture; or else:
-  std::unique_ptr<QBackingStore> backingStore_;   // everything painted by the client
+  FontCache fonts_;
+  FormLook look_;
+  std::unique_ptr<WindowOutput> output_;          // from the window's creation
   std::vector<const forms::Label*> changedText_;  // labels to repaint once the current event is handled
   bool paintPosted_ = false;
   bool inHostTick_ = false;
-  QImage background_;  // the whole picture; with the server keeping it, only until the window is shown
-  struct Piece {
-    QRect area;
-    QImage image;
-  };
-  std::vector<Piece> backgroundUnderLabels_;  // what drawing a box needs of the picture
-  FontCache fonts_;
-  QColor textColour_;
-  RenderedBoxes boxes_;
   std::jthread fontMatch_;
   QRegion shape_;                                       // what the colour key leaves of the window
   std::vector<std::unique_ptr<PeriodicTimer>> timers_;  // one per form timer, in the form's order
@@ -118,11 +100,7 @@ class FormWindow final : public QWindow, public forms::Host {
   int exitStatus_ = 0;
   std::optional<QRgb> colourKey_;
   std::vector<const forms::Label*> labelsOverKey_;  // labels whose text can change the shape
-  PointerMove pointerMove_;
-  Qt::MouseButton pressedButton_ = Qt::LeftButton;  // of the press being delivered: a move follows it
-  QPoint pressedAt_;                                // where that press was, in device pixels
-  bool moveAwaitsMotion_ = false;  // a move of the window manager's, to be asked for at the first motion
-  bool windowManagerMoveAsked_ = false;  // until the window manager takes the pointer
+  std::unique_ptr<WindowMove> move_ = WindowMove::OnX(*this);
   StartUpGuard* startUp_;
   std::optional<OutsideDestroyWatch> destroyWatch_;  // from the window's creation
   FormAccessibility accessibility_{*this, form_};

@@ -2,8 +2,14 @@
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
+#include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+
+#include <malloc.h>
+
+#include "qt_geometry.h"
+#include "qt_painter.h"
 
 namespace qt_host {
 namespace {
@@ -28,6 +34,10 @@ int BitsPerPixel(const xcb_setup_t* setup, std::uint8_t depth) {
   return 0;
 }
 
+// Each label keeps the boxes of this many texts: every text a tick or seconds display shows, and the
+// minutes around the current one.
+constexpr std::size_t kBoxesPerLabel = 64;
+
 bool ClientIsLittleEndian() {
   const std::uint16_t one = 1;
   return *reinterpret_cast<const std::uint8_t*>(&one) == 1;
@@ -35,7 +45,7 @@ bool ClientIsLittleEndian() {
 
 }  // namespace
 
-std::unique_ptr<XWindowOutput> XWindowOutput::ForWindow(const QWindow& window) {
+std::unique_ptr<XWindowOutput> XWindowOutput::ForWindow(const QWindow& window, FormLook& look) {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (!x11 || !x11->connection() || !window.handle()) return nullptr;
   xcb_connection_t* connection = x11->connection();
@@ -54,13 +64,35 @@ std::unique_ptr<XWindowOutput> XWindowOutput::ForWindow(const QWindow& window) {
                      visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF &&
                      (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == ClientIsLittleEndian();
   if (!rgb32) return nullptr;
-  return std::unique_ptr<XWindowOutput>(new XWindowOutput(connection, id, geometry->depth));
+  return std::unique_ptr<XWindowOutput>(new XWindowOutput(window, look, connection, geometry->depth));
 }
 
-XWindowOutput::XWindowOutput(xcb_connection_t* connection, xcb_window_t window, std::uint8_t depth)
-    : connection_(connection), window_(window), depth_(depth), gc_(xcb_generate_id(connection)) {
+XWindowOutput::XWindowOutput(const QWindow& window, FormLook& look, xcb_connection_t* connection,
+                             std::uint8_t depth)
+    : window_(window),
+      look_(look),
+      connection_(connection),
+      id_(static_cast<xcb_window_t>(window.winId())),
+      depth_(depth),
+      gc_(xcb_generate_id(connection)),
+      picture_(LoadBackground(look.form, 1.0)),
+      boxes_(kBoxesPerLabel,
+             [this](const forms::Label& label, double scale) { return drawBox(label, scale); }) {
   const std::uint32_t noExposures = 0;
-  xcb_create_gc(connection_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+  xcb_create_gc(connection_, gc_, id_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+  for (const forms::Label* label : look.form.labels()) {
+    const QRect area = AroundBox(ToQRect(label->box())) & picture_.rect();
+    underLabels_.push_back({area, picture_.copy(area)});
+  }
+  // The server keeps the picture as the window's background.
+  const QImage background = picture_.convertToFormat(QImage::Format_RGB32);
+  const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+  xcb_create_pixmap(connection_, depth_, pixmap, id_, static_cast<std::uint16_t>(background.width()),
+                    static_cast<std::uint16_t>(background.height()));
+  putImage(pixmap, background, QPoint());
+  xcb_change_window_attributes(connection_, id_, XCB_CW_BACK_PIXMAP, &pixmap);
+  xcb_free_pixmap(connection_, pixmap);  // the window keeps it as long as it needs it
+  xcb_flush(connection_);
 }
 
 XWindowOutput::~XWindowOutput() {
@@ -68,18 +100,53 @@ XWindowOutput::~XWindowOutput() {
   xcb_flush(connection_);
 }
 
-void XWindowOutput::setBackground(const QImage& picture) {
-  const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
-  xcb_create_pixmap(connection_, depth_, pixmap, window_, static_cast<std::uint16_t>(picture.width()),
-                    static_cast<std::uint16_t>(picture.height()));
-  putImage(pixmap, picture, QPoint());
-  xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXMAP, &pixmap);
-  xcb_free_pixmap(connection_, pixmap);  // the window keeps it as long as it needs it
-  xcb_flush(connection_);
+const QImage& XWindowOutput::picture() {
+  // Only a colour key set after the window is shown needs the picture again.
+  if (picture_.isNull()) picture_ = LoadBackground(look_.form, 1.0);
+  return picture_;
 }
 
-void XWindowOutput::put(const QImage& image, QPoint position) {
-  putImage(window_, image, position);
+void XWindowOutput::shown() {
+  picture_ = QImage();  // the server has it
+  malloc_trim(0);
+  // The boxes of the texts shown are drawn while the window manager maps the window, so that the first
+  // expose only puts them.
+  for (const forms::Label* label : look_.form.labels())
+    if (!label->text().empty()) boxes_.get(*label, 1.0);
+}
+
+void XWindowOutput::exposed() {
+  // The server has painted the picture; the texts go over it.
+  for (const forms::Label* label : look_.form.labels())
+    if (!label->text().empty()) putBox(*label);
+}
+
+void XWindowOutput::paint(const std::vector<const forms::Label*>& labels) {
+  for (const forms::Label* label : labels) putBox(*label);
+}
+
+QImage XWindowOutput::drawBox(const forms::Label& label, double scale) {
+  const QRect device = DeviceRect(ToQRect(label.box()), scale);
+  const QRect area = ClientRect(device, scale);
+  const auto piece = std::find_if(underLabels_.begin(), underLabels_.end(), [&](const Piece& p) {
+    return p.area.contains(area & QRect(QPoint(), window_.size()));
+  });
+  const bool whole = piece == underLabels_.end();
+  QImage image(device.size(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.translate(-device.topLeft());
+  if (scale != 1.0) painter.scale(scale, scale);
+  QtPainter formPainter(painter, whole ? picture() : piece->image, look_.textColour, look_.fonts,
+                        whole ? QPoint() : piece->area.topLeft());
+  look_.form.paint(formPainter, {area.x(), area.y(), area.width(), area.height()});
+  painter.end();
+  // An image once painted keeps its paint engine, a few kilobytes, for as long as it lives: the box kept is
+  // a copy, which has none.
+  return image.copy();
+}
+
+void XWindowOutput::putBox(const forms::Label& label) {
+  putImage(id_, boxes_.get(label, 1.0), ToQRect(label.box()).topLeft());
   xcb_flush(connection_);
 }
 

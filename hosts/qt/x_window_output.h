@@ -4,36 +4,56 @@
 
 #include <QImage>
 #include <QPoint>
-#include <QWindow>
+#include <QRect>
 #include <memory>
+
+#include "rendered_boxes.h"
+#include "window_output.h"
 
 namespace qt_host {
 
-// Sends pixels straight to an X window, in the window's device pixels: the picture the server paints
-// exposed parts with by itself, and small boxes put over it with one request each. Cheaper than a client
-// backing store, which keeps a copy of the whole window and sends through Qt's flush.
-// Only for the usual visual, 24-bit true colour in 32-bit pixels in the client's byte order, whose pixels are
-// those of QImage::Format_RGB32; elsewhere `ForWindow` gives none and the window paints through Qt.
-class XWindowOutput {
+// Sends pixels straight to an X window: the picture once, as the window's background, which the server
+// paints exposed parts with by itself, and each label's box, drawn once per text (RenderedBoxes), put over
+// it with one request. Cheaper than a client backing store, which keeps a copy of the whole window and sends
+// through Qt's flush. The client lets go of its copy of the picture once the window is shown, keeping only
+// the few pixels around each label's box.
+// Only where one device pixel is one form pixel, and for the usual visual, 24-bit true colour in 32-bit
+// pixels in the client's byte order, whose pixels are those of QImage::Format_RGB32; elsewhere `ForWindow`
+// gives none.
+class XWindowOutput final : public WindowOutput {
  public:
-  static std::unique_ptr<XWindowOutput> ForWindow(const QWindow& window);
-  ~XWindowOutput();
+  static std::unique_ptr<XWindowOutput> ForWindow(const QWindow& window, FormLook& look);
+  ~XWindowOutput() override;
   XWindowOutput(const XWindowOutput&) = delete;
   XWindowOutput& operator=(const XWindowOutput&) = delete;
 
-  // Makes `picture` the window's background, kept by the server: it paints exposed parts with it itself.
-  void setBackground(const QImage& picture);
-  // Puts `image` (Format_RGB32) at `position` in the window and sends it.
-  void put(const QImage& image, QPoint position);
+  double ratio() const override { return 1.0; }
+  const QImage& picture() override;
+  void shown() override;
+  void exposed() override;
+  void paint(const std::vector<const forms::Label*>& labels) override;
+  void restyled() override { boxes_.clear(); }
+  QImage drawnBox(const forms::Label& label) override { return drawBox(label, 1.0); }
 
  private:
-  XWindowOutput(xcb_connection_t* connection, xcb_window_t window, std::uint8_t depth);
+  XWindowOutput(const QWindow& window, FormLook& look, xcb_connection_t* connection, std::uint8_t depth);
+  QImage drawBox(const forms::Label& label, double scale);
+  void putBox(const forms::Label& label);
   void putImage(xcb_drawable_t drawable, const QImage& image, QPoint position);
 
+  const QWindow& window_;
+  FormLook& look_;
   xcb_connection_t* connection_;
-  xcb_window_t window_;
+  xcb_window_t id_;
   std::uint8_t depth_;
   xcb_gcontext_t gc_;
+  QImage picture_;  // until the window is shown
+  struct Piece {
+    QRect area;
+    QImage image;
+  };
+  std::vector<Piece> underLabels_;  // what drawing a box needs of the picture
+  RenderedBoxes boxes_;
 };
 
 }  // namespace qt_host

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWindow>
+#include <memory>
+#include <vector>
+
+#include "font_cache.h"
+#include "forms/form.h"
+#include "forms/label.h"
+
+namespace qt_host {
+
+// What every output draws a form with: its fonts, and the colour its text is drawn in now.
+struct FormLook {
+  forms::Form& form;
+  FontCache& fonts;
+  QColor textColour;
+};
+
+// How a form window's pixels reach the screen, chosen once the native window exists (`ChooseOutput`): the
+// X server keeping the picture (`XWindowOutput`), or a Qt backing store. Each keeps
+// the background picture as far as it needs it.
+class WindowOutput {
+ public:
+  virtual ~WindowOutput() = default;
+
+  // The device pixel ratio the picture is drawn for.
+  virtual double ratio() const = 0;
+  // The whole picture, as the colour key needs it.
+  virtual const QImage& picture() = 0;
+  // The window has asked to be shown: what the first expose needs can be drawn while it is mapped.
+  virtual void shown() {}
+  // The window is exposed: all of it goes on the screen.
+  virtual void exposed() = 0;
+  // The labels' texts changed: their boxes go on the screen.
+  virtual void paint(const std::vector<const forms::Label*>& labels) = 0;
+  // The text colour changed: nothing drawn before may be shown again.
+  virtual void restyled() {}
+  // The label's box as shown, in form pixels, where the output draws boxes alone; else a null image.
+  virtual QImage drawnBox(const forms::Label&) { return {}; }
+};
+
+// The server keeps the picture where `serverMayKeepPicture`, one device pixel is one form pixel and the
+// window's visual allows it; a window at another ratio paints into a backing store.
+std::unique_ptr<WindowOutput> ChooseOutput(QWindow& window, FormLook& look, bool serverMayKeepPicture);
+
+// The client area of the form's background picture for a device pixel ratio.
+QImage LoadBackground(const forms::Form& form, double ratio);
+
+}  // namespace qt_host

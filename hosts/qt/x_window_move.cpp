@@ -1,0 +1,240 @@
+#include "window_move.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace qt_host {
+namespace {
+
+constexpr std::uint32_t kMoveDirection = 8;  // _NET_WM_MOVERESIZE_MOVE
+constexpr std::uint32_t kCancel = 11;        // _NET_WM_MOVERESIZE_CANCEL
+constexpr std::uint16_t kAnyButtonHeld =
+    XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+constexpr std::uint32_t kSourceApplication = 1;
+
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const ReplyPtr<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(
+          connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+          nullptr),
+      &std::free);
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t request) {
+  const ReplyPtr<xcb_get_property_reply_t> supported(
+      xcb_get_property_reply(
+          connection,
+          xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
+          nullptr),
+      &std::free);
+  if (!supported || supported->format != 32) return false;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+  const int count = xcb_get_property_value_length(supported.get()) / 4;
+  for (int i = 0; i < count; ++i)
+    if (atoms[i] == request) return true;
+  return false;
+}
+
+std::uint32_t ButtonNumber(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::MiddleButton:
+      return 2;
+    case Qt::RightButton:
+      return 3;
+    default:
+      return 1;
+  }
+}
+
+xcb_connection_t* Connection() {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+void SendMoveResize(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root, xcb_atom_t type,
+                    std::int16_t x, std::int16_t y, std::uint32_t action, std::uint32_t button) {
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = window;
+  request.type = type;
+  request.data.data32[0] = static_cast<std::uint32_t>(x);  // device pixels, as X counts them
+  request.data.data32[1] = static_cast<std::uint32_t>(y);
+  request.data.data32[2] = action;
+  request.data.data32[3] = button;
+  request.data.data32[4] = kSourceApplication;
+  xcb_send_event(connection, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&request));
+  xcb_flush(connection);
+}
+
+enum class MoveRequest {
+  kSent,        // the window manager runs the move from now on
+  kButtonIsUp,  // the press is over already, which moves nothing
+  kNotOffered,  // no window manager offers the move
+};
+
+// Whether a window manager offers to move windows with the pointer (EWMH _NET_WM_MOVERESIZE).
+bool WindowManagerOffersMove(const QWindow& window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return false;
+  const ReplyPtr<xcb_query_pointer_reply_t> pointer(
+      xcb_query_pointer_reply(
+          connection, xcb_query_pointer(connection, static_cast<xcb_window_t>(window.winId())), nullptr),
+      &std::free);
+  return pointer && Supports(connection, pointer->root, Atom(connection, "_NET_WM_MOVERESIZE"));
+}
+
+// Asks the window manager to move `window` with the pointer until `button` is released (the EWMH
+// _NET_WM_MOVERESIZE request), as from `pressedAt`, the press's root position in device pixels: the window
+// then keeps its place under the pointer from the press on, however late the request. Qt's own request always
+// names the left button, so a move started with another button would never end. Sent only while a button is
+// still held: a window manager that gets the request after the release waits for a release that never comes,
+// and the window sticks to the pointer.
+MoveRequest RequestWindowManagerMove(const QWindow& window, Qt::MouseButton button, QPoint pressedAt) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return MoveRequest::kNotOffered;
+
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const ReplyPtr<xcb_query_pointer_reply_t> pointer(
+      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, id), nullptr), &std::free);
+  const xcb_atom_t moveResize = Atom(connection, "_NET_WM_MOVERESIZE");
+  if (!pointer || !Supports(connection, pointer->root, moveResize)) return MoveRequest::kNotOffered;
+  if (!(pointer->mask & kAnyButtonHeld)) return MoveRequest::kButtonIsUp;
+
+  // The window manager can take the pointer only once the press's implicit grab is given up.
+  xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+  SendMoveResize(connection, id, pointer->root, moveResize, static_cast<std::int16_t>(pressedAt.x()),
+                 static_cast<std::int16_t>(pressedAt.y()), kMoveDirection, ButtonNumber(button));
+  return MoveRequest::kSent;
+}
+
+// Withdraws a move request whose button was released before the window manager took the pointer.
+void CancelWindowManagerMove(const QWindow& window) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const ReplyPtr<xcb_query_pointer_reply_t> pointer(
+      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, id), nullptr), &std::free);
+  if (!pointer) return;
+  SendMoveResize(connection, id, pointer->root, Atom(connection, "_NET_WM_MOVERESIZE"), pointer->root_x,
+                 pointer->root_y, kCancel, 0);
+}
+
+// Where the pointer is on the screen in device pixels, which X counts in whole numbers: the window follows
+// the pointer exactly on a scaled screen, where positions in Qt's pixels are rounded.
+QPoint DevicePixels(const QWindow& window, const QMouseEvent& event) {
+  return (event.globalPosition() * window.devicePixelRatio()).toPoint();
+}
+
+class XWindowMove final : public WindowMove {
+ public:
+  explicit XWindowMove(QWindow& window) : window_(window) {}
+
+  void start() override {
+    // The window manager's move is asked for at the pointer's first motion: a tap, whose button is up
+    // before any window manager could take the pointer, then asks for nothing.
+    if (WindowManagerOffersMove(window_))
+      state_ = State::kAwaitingMotion;
+    else if (beginOwnMove())
+      state_ = State::kOwnMove;
+  }
+
+  bool pressed(const QMouseEvent& event) override {
+    if (state_ == State::kOwnMove) return true;
+    state_ = State::kNone;  // a press of ours: any move of the window manager's is over
+    pressedButton_ = event.button();
+    pressedAt_ = DevicePixels(window_, event);
+    return false;
+  }
+
+  bool moved(const QMouseEvent& event) override {
+    switch (state_) {
+      case State::kOwnMove:
+        followPointer(DevicePixels(window_, event));
+        return true;
+      case State::kAwaitingMotion:
+        state_ = RequestWindowManagerMove(window_, pressedButton_, pressedAt_) == MoveRequest::kSent
+                     ? State::kWindowManagerAsked
+                     : State::kNone;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  bool released(const QMouseEvent&) override {
+    const State state = std::exchange(state_, State::kNone);
+    switch (state) {
+      case State::kOwnMove:
+        window_.setMouseGrabEnabled(false);
+        return true;
+      case State::kAwaitingMotion:  // a tap on the body: nothing moves
+        return true;
+      case State::kWindowManagerAsked:
+        // Released before the window manager took the pointer: it would wait for a release that never comes.
+        CancelWindowManagerMove(window_);
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  enum class State {
+    kNone,
+    kAwaitingMotion,      // a move of the window manager's, to be asked for at the first motion
+    kWindowManagerAsked,  // until the window manager takes the pointer
+    kOwnMove,             // where no window manager runs the move: the window follows the pointer itself
+  };
+
+  bool beginOwnMove() {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return false;
+    const auto id = static_cast<xcb_window_t>(window_.winId());
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
+    if (!geometry) return false;
+    const ReplyPtr<xcb_translate_coordinates_reply_t> origin(
+        xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0), nullptr),
+        &std::free);
+    if (!origin) return false;
+    windowAtPress_ = {origin->dst_x, origin->dst_y};
+    window_.setMouseGrabEnabled(true);
+    return true;
+  }
+
+  void followPointer(QPoint pointer) {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return;
+    const QPoint to = windowAtPress_ + pointer - pressedAt_;
+    const std::uint32_t position[] = {static_cast<std::uint32_t>(to.x()), static_cast<std::uint32_t>(to.y())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window_.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+    xcb_flush(connection);
+  }
+
+  QWindow& window_;
+  State state_ = State::kNone;
+  Qt::MouseButton pressedButton_ = Qt::LeftButton;  // of the press being delivered: a move follows it
+  QPoint pressedAt_;                                // where that press was, in device pixels
+  QPoint windowAtPress_;                            // the window's origin on the screen, in device pixels
+};
+
+}  // namespace
+
+std::unique_ptr<WindowMove> WindowMove::OnX(QWindow& window) {
+  return std::make_unique<XWindowMove>(window);
+}
+
+}  // namespace qt_host
