@@ -7,7 +7,7 @@
 #include <string>
 
 #include "artwork.h"
-#include "scaled_artwork.h"
+#include "resources/skin_scaling.h"
 #include "skin_bitmap.h"
 
 namespace qt_host {
@@ -24,17 +24,6 @@ int Rounded(qreal value) {
   return static_cast<int>(std::lround(value));
 }
 
-const scaled_artwork::SkinRender& NearestRender(int percent) {
-  const scaled_artwork::SkinRender* nearest = &scaled_artwork::kSkinRenders.front();
-  for (const auto& render : scaled_artwork::kSkinRenders) {
-    const int distance = std::abs(render.percent - percent);
-    const int best = std::abs(nearest->percent - percent);
-    // Between two equally near, the larger: scaling down keeps more of the drawing's detail.
-    if (distance < best || (distance == best && render.percent > nearest->percent)) nearest = &render;
-  }
-  return *nearest;
-}
-
 }  // namespace
 
 QRect ToDevicePixels(const QRect& box, qreal ratio) {
@@ -48,7 +37,7 @@ QImage LoadPictureForRatio(std::string_view name, QSize clientSize, qreal ratio)
 
   const QSize size(Rounded(clientSize.width() * ratio), Rounded(clientSize.height() * ratio));
   const int percent = Rounded(ratio * 100);
-  const scaled_artwork::SkinRender& render = NearestRender(percent);
+  const scaled_artwork::SkinRender& render = skin_scaling::NearestRender(percent);
   const QImage drawn =
       DecodeSkinBitmap(
           ReadResource(
@@ -56,20 +45,12 @@ QImage LoadPictureForRatio(std::string_view name, QSize clientSize, qreal ratio)
           .convertToFormat(QImage::Format_RGB32);
   QImage shown(size, QImage::Format_RGB32);
   shown.fill(Qt::white);
-  if (!drawn.isNull()) {
-    for (int y = 0; y < size.height(); ++y) {
-      // Each shown pixel takes the render's pixel under its centre.
-      const int sourceY = static_cast<int>(((2LL * y + 1) * render.percent) / (2LL * percent)) - render.top;
-      if (sourceY < 0 || sourceY >= drawn.height()) continue;
-      const auto* from = reinterpret_cast<const QRgb*>(drawn.constScanLine(sourceY));
-      auto* to = reinterpret_cast<QRgb*>(shown.scanLine(y));
-      for (int x = 0; x < size.width(); ++x) {
-        const int sourceX =
-            static_cast<int>(((2LL * x + 1) * render.percent) / (2LL * percent)) - render.left;
-        if (sourceX >= 0 && sourceX < drawn.width()) to[x] = from[sourceX];
-      }
-    }
-  }
+  if (!drawn.isNull())
+    skin_scaling::ScaleRender(
+        {reinterpret_cast<const QRgb*>(drawn.constBits()), drawn.width(), drawn.height(),
+         drawn.bytesPerLine() / 4},
+        render, percent,
+        {reinterpret_cast<QRgb*>(shown.bits()), size.width(), size.height(), shown.bytesPerLine() / 4});
   shown.setDevicePixelRatio(ratio);
   return shown;
 }

@@ -1,9 +1,6 @@
 #include "scaled_skin.h"
 
-#include <cstdlib>
-#include <cstring>
-
-#include "scaled_artwork.h"
+#include "resources/skin_scaling.h"
 
 namespace win32_host {
 namespace {
@@ -52,39 +49,17 @@ Picture32 LoadRender(HINSTANCE instance, int percent) {
   return Decode555(static_cast<const unsigned char*>(bytes), SizeofResource(instance, found));
 }
 
-const scaled_artwork::SkinRender* NearestRender(int percent) {
-  const scaled_artwork::SkinRender* nearest = nullptr;
-  for (const auto& render : scaled_artwork::kSkinRenders) {
-    // Between two equally near, the larger: scaling down keeps more of the drawing's detail.
-    if (!nearest || std::abs(render.percent - percent) < std::abs(nearest->percent - percent) ||
-        (std::abs(render.percent - percent) == std::abs(nearest->percent - percent) &&
-         render.percent > nearest->percent))
-      nearest = &render;
-  }
-  return nearest;
-}
-
 }  // namespace
 
 Picture32 ScaledSkin(HINSTANCE instance, int percent, forms::Size size) {
-  const scaled_artwork::SkinRender* render = NearestRender(percent);
-  if (!render) return {};
-  const Picture32 drawn = LoadRender(instance, render->percent);
+  const scaled_artwork::SkinRender& render = skin_scaling::NearestRender(percent);
+  const Picture32 drawn = LoadRender(instance, render.percent);
   if (drawn.pixels.empty()) return {};
 
   Picture32 shown{size.width, size.height,
                   std::vector<std::uint32_t>(static_cast<std::size_t>(size.width) * size.height, kWhite)};
-  for (int y = 0; y < size.height; ++y) {
-    // Each shown pixel takes the render's pixel under its centre.
-    const long long sourceY = ((2LL * y + 1) * render->percent) / (2LL * percent) - render->top;
-    if (sourceY < 0 || sourceY >= drawn.height) continue;
-    for (int x = 0; x < size.width; ++x) {
-      const long long sourceX = ((2LL * x + 1) * render->percent) / (2LL * percent) - render->left;
-      if (sourceX < 0 || sourceX >= drawn.width) continue;
-      shown.pixels[static_cast<std::size_t>(y) * size.width + x] =
-          drawn.pixels[static_cast<std::size_t>(sourceY) * drawn.width + sourceX];
-    }
-  }
+  skin_scaling::ScaleRender({drawn.pixels.data(), drawn.width, drawn.height, drawn.width}, render, percent,
+                            {shown.pixels.data(), shown.width, shown.height, shown.width});
   return shown;
 }
 
