@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QRectF>
 
+#include "app/control_table.h"
+
 // Where things sit on the skin. Pixel (x, y) covers [x, x+1) x [y, y+1), so a
 // shape that fills pixels a..b spans a to b+1 in painter coordinates.
 namespace artwork::skin {
@@ -26,16 +28,22 @@ constexpr double kFaceRadius = 85.5;
 constexpr QRectF kPanel{174.0, 201.0, 134.0, 41.0};  // pixels 174..307 x 201..241
 constexpr double kPanelCornerRadius = 5.0;
 
+// The box of the program's control `name`, from its control table.
+consteval QRect BoxOf(const char* name) {
+  const forms::Rect box = app::LabelNamed(name).box;
+  return QRect(box.left, box.top, box.width, box.height);
+}
+
 // The program draws the minutes, seconds and ticks counters into these boxes.
-constexpr QRect kMinutesBox{192, 216, 17, 17};
-constexpr QRect kSecondsBox{232, 216, 17, 17};
-constexpr QRect kTicksBox{272, 216, 17, 17};
+constexpr QRect kMinutesBox = BoxOf("lblmin");
+constexpr QRect kSecondsBox = BoxOf("lblsec");
+constexpr QRect kTicksBox = BoxOf("lblmilsec");
 
 // The pushers sit radially around the case. The program lays click areas
-// over them: start/stop (216, 112, 25 x 9), reset (160, 144, 9 x 17) and
-// close (288, 128, 17 x 9). The caps are sized and turned so each area lies
-// on its cap: only the start/stop area's top row (above the drawing) and a
-// few pixels at the upper-left corner of reset and the upper-right corner of
+// over them: the boxes of start/stop ("cmdstart"), reset ("cmdreset") and
+// close ("Label1"). The caps are sized and turned so each area lies on its
+// cap: only the start/stop area's top row (above the drawing) and a few
+// pixels at the upper-left corner of reset and the upper-right corner of
 // close fall off the rounded ends.
 constexpr PusherGeometry kStartStopPusher{QPointF(228.5, 118.5),     0.0,
                                           /*capHalfWidth=*/15.5,     /*capOuterLength=*/5.5,

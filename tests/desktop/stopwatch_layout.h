@@ -2,20 +2,33 @@
 
 #include "harness/geometry.h"
 
+// Xlib's None, where a scenario has included it, is a name of the control table's.
+#pragma push_macro("None")
+#undef None
+#include "app/control_table.h"
+#pragma pop_macro("None")
+
 // Where things are on the stopwatch, in the window's own pixels, as a person sees and clicks it.
 namespace layout {
 
 using desktop::Point;
 using desktop::Rect;
 
-inline constexpr desktop::Size kWindowSize{408, 348};
+inline constexpr desktop::Size kWindowSize{app::kForm1Spec.clientSize.width,
+                                           app::kForm1Spec.clientSize.height};
 
-inline constexpr Rect kMinutes{192, 216, 17, 17};
-inline constexpr Rect kSeconds{232, 216, 17, 17};
-inline constexpr Rect kTicks{272, 216, 17, 17};
-inline constexpr Rect kStartStop{216, 112, 25, 9};
-inline constexpr Rect kReset{160, 144, 9, 17};
-inline constexpr Rect kClose{288, 128, 17, 9};
+// The box of the control table's row `name`.
+consteval Rect BoxOf(const char* name) {
+  const forms::Rect box = app::LabelNamed(name).box;
+  return {box.left, box.top, box.width, box.height};
+}
+
+inline constexpr Rect kMinutes = BoxOf("lblmin");
+inline constexpr Rect kSeconds = BoxOf("lblsec");
+inline constexpr Rect kTicks = BoxOf("lblmilsec");
+inline constexpr Rect kStartStop = BoxOf("cmdstart");
+inline constexpr Rect kReset = BoxOf("cmdreset");
+inline constexpr Rect kClose = BoxOf("Label1");
 
 // Two spots on start/stop, far enough apart that clicks alternating between them never make a double click,
 // however fast they come.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/control_table.h"
+
 namespace resources_test {
 namespace {
 
@@ -23,6 +25,12 @@ struct PixelBox {
   int bottom() const { return top + height - 1; }
   bool contains(int x, int y) const { return x >= left && x <= right() && y >= top && y <= bottom(); }
 };
+
+// The box of the program's control `name`, from its control table.
+consteval PixelBox BoxOf(const char* name) {
+  const forms::Rect box = app::LabelNamed(name).box;
+  return {box.left, box.top, box.width, box.height};
+}
 
 constexpr int kSkinWidth = 504;
 constexpr int kSkinHeight = 360;
@@ -152,9 +160,9 @@ const struct {
   const char* counter;
   PixelBox box;
 } kCounterBoxes[] = {
-    {"minutes", {192, 216, 17, 17}},
-    {"seconds", {232, 216, 17, 17}},
-    {"ticks", {272, 216, 17, 17}},
+    {"minutes", BoxOf("lblmin")},
+    {"seconds", BoxOf("lblsec")},
+    {"ticks", BoxOf("lblmilsec")},
 };
 
 // The program writes the counters in dark text into these boxes, so each box
@@ -196,9 +204,9 @@ const struct HotSpot {
   bool topRowAboveDrawing;           // that whole row is white, the rest is not
   std::vector<Corner> looseCorners;  // where a few pixels may be white
 } kHotSpots[] = {
-    {"start/stop", {216, 112, 25, 9}, true, {}},
-    {"reset", {160, 144, 9, 17}, false, {Corner::TopLeft}},
-    {"close", {288, 128, 17, 9}, false, {Corner::TopRight, Corner::BottomLeft}},
+    {"start/stop", BoxOf("cmdstart"), true, {}},
+    {"reset", BoxOf("cmdreset"), false, {Corner::TopLeft}},
+    {"close", BoxOf("Label1"), false, {Corner::TopRight, Corner::BottomLeft}},
 };
 
 TEST(SkinBitmapPushers, HotSpotsAreWhiteOnlyWhereAllowed) {
