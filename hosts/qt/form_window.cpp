@@ -120,8 +120,8 @@ const std::vector<FormWindow*>& FormWindow::liveWindows() {
 
 bool FormWindow::createWindow() {
   create();
-  const bool drawable = CanDrawOn(*this);  // a failed trial's warnings go nowhere while Qt starts up
-  if (startUp_) startUp_->finish();
+  const bool drawable = CanDrawOn(*this);
+  if (startUp_) drawable ? startUp_->finish() : startUp_->finishFailed();  // the line below stands for Qt's
   if (!drawable) {
     std::fprintf(stderr, STOPWATCH_PROGRAM_NAME ": cannot draw on this display's %d-bit colours\n",
                  screen()->depth());

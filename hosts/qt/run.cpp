@@ -19,9 +19,10 @@ int RunOnNativeHost(Form& form) {
   static int argc = 3;
   static char name[] = "stopwatch", platformFlag[] = "-platform", platform[] = "xcb";
   static char* argv[] = {name, platformFlag, platform, nullptr};
-  qt_host::StartUpGuard guard;
+  qt_host::StartUpGuard guard(platform);  // first: it connects before any thread starts
   std::jthread fontConfiguration = qt_host::ReadFontConfiguration();  // while Qt starts
   QGuiApplication application(argc, argv);
+  guard.qtConnected();
   // The window's WM class and the desktop file name are the menu entry's id, so the taskbar matches the
   // window to its entry and shows the entry's name and icon.
   QGuiApplication::setApplicationName(QStringLiteral(STOPWATCH_APP_ID));

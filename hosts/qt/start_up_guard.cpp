@@ -1,94 +1,129 @@
 #include "start_up_guard.h"
 
-#include <fcntl.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <QtGui/qguiapplication_platform.h>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLibrary>
 #include <QString>
-#include <cstring>
+#include <atomic>
+#include <mutex>
+#include <vector>
 
 #include "product.h"
 
 namespace qt_host {
 namespace {
 
-// Qt opens the display itself, once: a connection of our own made first and closed again would leave an X
-// server with no other client to reset just as Qt connects. Where Qt cannot get the display, or loses it,
-// it ends in several lines (a fatal message and abort, or Xlib's report after its own); the handlers below
-// turn each of these ends into one line and a plain failure status. While Qt starts, what Xlib writes
-// straight to stderr (a refusing server's reason) goes nowhere.
-
 QtMessageHandler usualHandler = nullptr;
-bool startingUp = true;
-int errorOutput = STDERR_FILENO;
+std::atomic<bool> startingUp = true;
+std::atomic<xcb_connection_t*> qtConnection = nullptr;
+std::string displayName;
+QString platformName;
 
-[[noreturn]] void FailWith(const char* line) {
-  [[maybe_unused]] const auto written = write(errorOutput, line, std::strlen(line));
+struct HeldMessage {
+  QtMsgType type;
+  std::string category, file, function;
+  int line;
+  QString text;
+};
+std::mutex heldMutex;
+std::vector<HeldMessage> held;
+
+[[noreturn]] void FailWith(const std::string& cause) {
+  const std::string line = STOPWATCH_PROGRAM_NAME ": " + cause + "\n";
+  [[maybe_unused]] const auto written = write(STDERR_FILENO, line.data(), line.size());
   _exit(1);
 }
 
-void DisplayMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  // Said on whichever thread notices first: Qt's X reader, or Xlib's I/O error handler on the main thread.
-  if (message.startsWith(QLatin1String("The X11 connection broke")))
-    FailWith(startingUp ? STOPWATCH_PROGRAM_NAME ": cannot open the X display\n"
-                        : STOPWATCH_PROGRAM_NAME ": lost the X display\n");
-  if (startingUp) {
-    // Qt's start-up failures are all about the display here; its warnings on the way are left unsaid.
-    if (type == QtFatalMsg) FailWith(STOPWATCH_PROGRAM_NAME ": cannot open the X display\n");
-    return;
-  }
-  if (usualHandler) usualHandler(type, context, message);
+void PassOn(const HeldMessage& message) {
+  const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
+                                   message.category.c_str());
+  usualHandler(message.type, context, message.text);
 }
 
-// Qt's connection set-up reads the server's replies without checking for a lost connection, so a server
-// that goes away part way through crashes it.
-void LostDuringStartUp(int) {
-  FailWith(STOPWATCH_PROGRAM_NAME ": cannot open the X display\n");
+void PassOnHeld() {
+  const std::lock_guard lock(heldMutex);
+  for (const HeldMessage& message : held) PassOn(message);
+  held.clear();
+}
+
+// Qt names no reason when its platform plugin fails: the loader's own is found by loading it again.
+std::string PlatformPluginFailure() {
+  const QString file = QStringLiteral("platforms/libq") + platformName + QStringLiteral(".so");
+  const QStringList folders = QCoreApplication::libraryPaths();
+  for (const QString& folder : folders) {
+    QLibrary plugin(folder + u'/' + file);
+    if (!QFileInfo::exists(plugin.fileName())) continue;
+    if (!plugin.load())
+      return "cannot load Qt's " + platformName.toStdString() +
+             " platform plugin: " + plugin.errorString().toStdString();
+    // It loads, so it was its start that failed, and Qt's xcb plugin fails to start only without a display.
+    return "cannot open the X display \"" + displayName + "\": Qt's connection to it failed";
+  }
+  return "Qt's " + platformName.toStdString() + " platform plugin is not installed; looked for " +
+         file.toStdString() + " in " + folders.join(QStringLiteral(", ")).toStdString();
+}
+
+void Messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  // Qt says something and ends when its connection breaks, whatever the words; the connection tells why.
+  if (xcb_connection_t* connection = qtConnection.load();
+      connection && xcb_connection_has_error(connection)) {
+    if (startingUp)
+      FailWith("cannot open the X display \"" + displayName + "\": the connection broke during start-up");
+    FailWith(DisplayAnswers() ? "the X server closed this program's connection" : "lost the X display");
+  }
+  if (startingUp && type == QtFatalMsg && QGuiApplication::platformName().isEmpty())
+    FailWith(PlatformPluginFailure());
+  if (startingUp && type != QtFatalMsg) {
+    const std::lock_guard lock(heldMutex);
+    held.push_back({type, context.category ? context.category : "", context.file ? context.file : "",
+                    context.function ? context.function : "", context.line, message});
+    return;
+  }
+  if (type == QtFatalMsg) PassOnHeld();
+  usualHandler(type, context, message);
 }
 
 }  // namespace
 
-StartUpGuard::StartUpGuard() {
-  // Qt's start-up looks in the session's runtime folder for a sandbox's marker file; where no session gave
-  // one, it makes one of its own under the temporary folder. For just that start-up, a temporary folder that
-  // cannot hold one (it must exist: Qt reads a missing one as the root folder) leaves Qt with no runtime
-  // folder to look in, and nothing made.
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    hadTemporaryFolder_ = qEnvironmentVariableIsSet("TMPDIR");
-    temporaryFolder_ = qgetenv("TMPDIR");
-    qputenv("TMPDIR", "/proc/self");
-  }
-  usualHandler = qInstallMessageHandler(DisplayMessages);
-  struct sigaction crash {};
-  crash.sa_handler = LostDuringStartUp;
-  sigaction(SIGSEGV, &crash, &usualCrash_);
-  // Until finish(), stderr leads nowhere and FailWith writes to the real one.
-  const int realStderr = dup(STDERR_FILENO);
-  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (realStderr >= 0 && nowhere >= 0) {
-    fcntl(realStderr, F_SETFD, FD_CLOEXEC);
-    dup2(nowhere, STDERR_FILENO);
-    errorOutput = realStderr;
-  } else if (realStderr >= 0) {
-    close(realStderr);
-  }
-  if (nowhere >= 0) close(nowhere);
+StartUpGuard::StartUpGuard(const char* platform) {
+  if (!display_.failure().empty()) FailWith(display_.failure());
+  if (const char* display = std::getenv("DISPLAY")) displayName = display;
+  platformName = QString::fromLatin1(platform);
+  usualHandler = qInstallMessageHandler(Messages);
+  // Xlib ends the program itself when Qt's connection breaks inside Qt's own set-up; what Qt said goes too.
+  std::atexit(PassOnHeld);
 }
 
 StartUpGuard::~StartUpGuard() {
   finish();
 }
 
+void StartUpGuard::qtConnected() {
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    qtConnection = x11->connection();
+  display_.release();
+}
+
 void StartUpGuard::finish() {
   if (finished_) return;
   finished_ = true;
-  if (errorOutput != STDERR_FILENO) {
-    dup2(errorOutput, STDERR_FILENO);
-    close(errorOutput);
-    errorOutput = STDERR_FILENO;
-  }
-  if (temporaryFolder_) hadTemporaryFolder_ ? qputenv("TMPDIR", *temporaryFolder_) : qunsetenv("TMPDIR");
-  sigaction(SIGSEGV, &usualCrash_, nullptr);
   startingUp = false;
+  display_.release();
+  PassOnHeld();
+}
+
+void StartUpGuard::finishFailed() {
+  if (finished_) return;
+  finished_ = true;
+  startingUp = false;
+  display_.release();
+  const std::lock_guard lock(heldMutex);
+  held.clear();
 }
 
 }  // namespace qt_host

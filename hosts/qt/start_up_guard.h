@@ -1,30 +1,36 @@
 #pragma once
 
-#include <signal.h>
-
-#include <QByteArray>
 #include <QtGlobal>
-#include <optional>
+#include <string>
+
+#include "display_hold.h"
 
 namespace qt_host {
 
 // Holds Qt's start-up, from before the application object to the native window, to what the program
-// promises: every way of not getting the display ends in one line on stderr and status 1, nothing else is
-// said, and nothing is made on disk. finish() ends the hold; the lost display is still reported in one line
-// after it.
+// promises: every way of not getting the display ends in one line on stderr that names the cause, and
+// status 1. Qt's own messages on the way are held, and passed on as Qt wrote them once the window exists;
+// where start-up fails for a cause the program names, its line stands for them. A display lost, or a
+// connection closed by the server, is still told in one line after the hold ends.
 class StartUpGuard {
  public:
-  StartUpGuard();
+  // Connects to the display first, before any thread starts; ends the program at once if it cannot.
+  // `platform` is the Qt platform plugin the program asks for.
+  explicit StartUpGuard(const char* platform);
   ~StartUpGuard();
   StartUpGuard(const StartUpGuard&) = delete;
   StartUpGuard& operator=(const StartUpGuard&) = delete;
+
+  // Qt's own connection is up: the program's may go.
+  void qtConnected();
+  // The window exists and can be drawn on.
   void finish();
+  // The window exists but start-up fails for a cause the program tells itself.
+  void finishFailed();
 
  private:
+  DisplayHold display_;
   bool finished_ = false;
-  std::optional<QByteArray> temporaryFolder_;  // TMPDIR as it was, where it was changed
-  bool hadTemporaryFolder_ = false;
-  struct sigaction usualCrash_ {};
 };
 
 }  // namespace qt_host

@@ -2,6 +2,7 @@
 // while the program starts.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -42,6 +43,12 @@ struct Unreachable {
   Server server;
   std::optional<std::string> display;  // nullopt: unset; "@" stands for the server's name
   std::size_t server_bytes = 0;
+  // The one line the program prints, "@" again the server's name and "*" any text; empty: the end is Qt's
+  // or Xlib's, not the program's own, and only the status is checked.
+  std::string line;
+  ExitStatus status = {true, 1};
+  std::string hidden_file = {};  // an empty file is bound over it, in a mount namespace of the program's own
+  std::string preload = {};      // a library preloaded into the program
 };
 
 // An authority file with one key, good for any display, that only the server gets.
@@ -54,9 +61,22 @@ void WriteServerKey(const std::string& path) {
       << "\xFF\xFF" << field("") << field("") << field("MIT-MAGIC-COOKIE-1") << field("0123456789abcdef");
 }
 
+std::string WithServerName(std::string text, const std::string& server) {
+  for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, server);
+  return text;
+}
+
+// Whether `line` is `pattern`, where one "*" in the pattern stands for any text.
+bool Matches(const std::string& line, const std::string& pattern) {
+  const std::size_t star = pattern.find('*');
+  if (star == std::string::npos) return line == pattern;
+  const std::string_view head(pattern.data(), star), tail(pattern.data() + star + 1);
+  return line.size() >= head.size() + tail.size() && line.starts_with(head) && line.ends_with(tail);
+}
+
 class NoDisplay : public testing::TestWithParam<Unreachable> {};
 
-TEST_P(NoDisplay, ExitsWithStatusOneAfterOneLineOnStderr) {
+TEST_P(NoDisplay, EndsWithOneLineThatNamesTheCause) {
   const Unreachable& row = GetParam();
   ASSERT_FALSE(Settings().program.empty()) << "no program to test: pass --program COMMAND";
   const ScratchDirectory scratch;
@@ -86,8 +106,16 @@ TEST_P(NoDisplay, ExitsWithStatusOneAfterOneLineOnStderr) {
 
   LaunchOptions options;
   options.command = Settings().program;
+  if (!row.hidden_file.empty()) {
+    const std::string empty = scratch.file("empty");
+    std::ofstream{empty};
+    options.command.insert(options.command.begin(),
+                           {"unshare", "--mount", "--map-root-user", "sh", "-c",
+                            "mount --bind \"$0\" \"$1\" && shift && exec \"$@\"", empty, row.hidden_file});
+  }
+  if (!row.preload.empty()) options.environment["LD_PRELOAD"] = row.preload;
   std::optional<std::string> display = row.display;
-  if (display && display->starts_with('@')) display = display_name + display->substr(1);
+  if (display) display = WithServerName(*display, display_name);
   options.environment["DISPLAY"] = display;
   options.environment["XAUTHORITY"] = no_keys;
   options.environment["WAYLAND_DISPLAY"] = std::nullopt;  // no other way to a screen either
@@ -98,27 +126,73 @@ TEST_P(NoDisplay, ExitsWithStatusOneAfterOneLineOnStderr) {
   const auto status = program.waitForExit(kProcessTimeout);
   ASSERT_TRUE(status) << "the program is still running";
   const std::string printed = ReadTextFile(options.error_path);
-  EXPECT_EQ(*status, (ExitStatus{true, 1})) << Describe(*status) << "; it printed: " << printed;
+  EXPECT_EQ(*status, row.status) << Describe(*status) << "; it printed: " << printed;
+  if (row.line.empty()) return;
   EXPECT_TRUE(IsOneMessageLine(printed))
       << "stderr should hold one line, begun with the program's name, not: \"" << printed << "\"";
+  const std::string expected = WithServerName(row.line, display_name);
+  EXPECT_TRUE(Matches(printed.substr(0, printed.find('\n')), expected))
+      << "it printed: " << printed << "expected: " << expected;
 }
 
 // The byte counts fall in the set-up reply, in Qt's queries of the server's extensions and in the making of
-// the window (a start-up takes some 37,000 bytes from the server).
+// the window (a start-up takes some 37,000 bytes from the server). A server that closes on Qt part way
+// through Qt's own connection set-up ends the program in Qt's and Xlib's words: Qt reads some of the
+// server's replies there without checking for a lost connection and crashes, and elsewhere Xlib ends the
+// program itself. Neither can be told apart from any other crash or exit without masking it.
+constexpr char kCannotOpen[] = "split-second: cannot open the X display \"@\": ";
+const std::string kPluginFailure = "split-second: cannot load Qt's xcb platform plugin: Cannot load library ";
 INSTANTIATE_TEST_SUITE_P(
     , NoDisplay,
-    testing::Values(Unreachable{"DisplayUnset", Server::kNone, std::nullopt},
-                    Unreachable{"DisplayEmpty", Server::kNone, ""},
-                    Unreachable{"DisplayGarbage", Server::kNone, "no display at all"},
-                    Unreachable{"DisplayNamesNoServer", Server::kNone, "@"},
-                    Unreachable{"ScreenDoesNotExist", Server::kLive, "@.5"},
-                    Unreachable{"ServerRefusesTheClient", Server::kGuarded, "@"},
-                    Unreachable{"ServerClosesBeforeAnswering", Server::kGoesAway, "@", 0},
-                    Unreachable{"ServerClosesInTheSetupReply", Server::kGoesAway, "@", 40},
-                    Unreachable{"ServerClosesAfter12000Bytes", Server::kGoesAway, "@", 12000},
-                    Unreachable{"ServerClosesAfter15000Bytes", Server::kGoesAway, "@", 15000},
-                    Unreachable{"ServerClosesAfter24000Bytes", Server::kGoesAway, "@", 24000},
-                    Unreachable{"ServerClosesAfter36000Bytes", Server::kGoesAway, "@", 36000}),
+    testing::Values(
+        Unreachable{"DisplayUnset", Server::kNone, std::nullopt, 0,
+                    "split-second: no X display is named: DISPLAY is not set"},
+        Unreachable{"DisplayEmpty", Server::kNone, "", 0,
+                    "split-second: no X display is named: DISPLAY is empty"},
+        Unreachable{
+            "DisplayGarbage", Server::kNone, "no display at all", 0,
+            "split-second: cannot open the X display \"no display at all\": that is not a display name"},
+        Unreachable{"DisplayNamesNoServer", Server::kNone, "@", 0,
+                    std::string(kCannotOpen) + "Connection refused"},
+        Unreachable{"ScreenDoesNotExist", Server::kLive, "@.5", 0,
+                    "split-second: cannot open the X display \"@.5\": its server has no screen 5"},
+        Unreachable{
+            "ServerRefusesTheClient", Server::kGuarded, "@", 0,
+            "split-second: the X server of \"@\" refused the connection: Authorization required, but no "
+            "authorization protocol specified"},
+        Unreachable{"ServerClosesBeforeAnswering", Server::kGoesAway, "@", 0,
+                    std::string(kCannotOpen) + "the server closed the connection"},
+        Unreachable{"ServerClosesInTheSetupReply", Server::kGoesAway, "@", 40,
+                    std::string(kCannotOpen) + "the server closed the connection"},
+        Unreachable{
+            "ServerClosesInQtsSetUpWhereQtCrashes", Server::kGoesAway, "@", 12000, "", {false, SIGSEGV}},
+        Unreachable{"ServerClosesInQtsSetUpWhereXlibEnds", Server::kGoesAway, "@", 15000, ""},
+        Unreachable{"ServerClosesAfter24000Bytes", Server::kGoesAway, "@", 24000,
+                    std::string(kCannotOpen) + "Qt's connection to it failed"},
+        Unreachable{"ServerClosesAfter36000Bytes", Server::kGoesAway, "@", 36000,
+                    std::string(kCannotOpen) + "the connection broke during start-up"},
+        Unreachable{"PlatformPluginBroken",
+                    Server::kLive,
+                    "@",
+                    0,
+                    kPluginFailure + "*/libqxcb.so: file too short)",
+                    {true, 1},
+                    STOPWATCH_QT_XCB_PLUGIN},
+        Unreachable{"LibraryOfThePlatformPluginBroken",
+                    Server::kLive,
+                    "@",
+                    0,
+                    kPluginFailure + "*/libxcb-icccm.so.4: file too short)",
+                    {true, 1},
+                    STOPWATCH_XCB_ICCCM_LIBRARY},
+        Unreachable{"CrashOfItsOwnDuringStartUp",
+                    Server::kLive,
+                    "@",
+                    0,
+                    "",
+                    {false, SIGSEGV},
+                    "",
+                    STOPWATCH_CRASH_ON_CONNECT}),
     RowName());
 
 }  // namespace
