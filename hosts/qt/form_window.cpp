@@ -24,6 +24,7 @@
 #include "qt_geometry.h"
 #include "qt_painter.h"
 #include "scaled_pictures.h"
+#include "stay_on_screen.h"
 
 namespace qt_host {
 namespace {
@@ -83,6 +84,7 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp, std::jthread fo
   }
   changedText_.reserve(form.labels().size());
   connect(this, &QWindow::screenChanged, this, [this] { followDevicePixelRatio(); });
+  StayOnScreenWithoutWindowManager(*this);
 }
 
 void FormWindow::loadCursors() {
