@@ -3,8 +3,11 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QTimer>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace qt_host {
@@ -136,22 +139,51 @@ QPoint DevicePixels(const QWindow& window, const QMouseEvent& event) {
   return (event.globalPosition() * window.devicePixelRatio()).toPoint();
 }
 
+// Where a window's origin is on the screen, in device pixels.
+std::optional<QPoint> ScreenOrigin(xcb_connection_t* connection, xcb_window_t window) {
+  const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
+  if (!geometry) return std::nullopt;
+  const ReplyPtr<xcb_translate_coordinates_reply_t> origin(
+      xcb_translate_coordinates_reply(
+          connection, xcb_translate_coordinates(connection, window, geometry->root, 0, 0), nullptr),
+      &std::free);
+  if (!origin) return std::nullopt;
+  return QPoint(origin->dst_x, origin->dst_y);
+}
+
+// How often the pointer is looked at while a press on the body is under way: once the window's own grab is
+// given up for the window manager, neither the pointer's motion off the window nor the release need reach it.
+constexpr auto kDragWatchInterval = std::chrono::milliseconds(20);
+
 class XWindowMove final : public WindowMove {
  public:
-  explicit XWindowMove(QWindow& window) : window_(window) {}
+  explicit XWindowMove(QWindow& window) : window_(window) {
+    dragWatch_.setInterval(kDragWatchInterval);
+    QObject::connect(&dragWatch_, &QTimer::timeout, &window_, [this] { watchPointer(); });
+  }
 
   void start() override {
+    xcb_connection_t* connection = Connection();
+    const std::optional<QPoint> origin =
+        connection ? ScreenOrigin(connection, static_cast<xcb_window_t>(window_.winId())) : std::nullopt;
+    if (!origin) return;
+    windowAtPress_ = *origin;
     // The window manager's move is asked for at the pointer's first motion: a tap, whose button is up
     // before any window manager could take the pointer, then asks for nothing.
-    if (WindowManagerOffersMove(window_))
+    if (WindowManagerOffersMove(window_)) {
       state_ = State::kAwaitingMotion;
-    else if (beginOwnMove())
+      dragWatch_.start();
+    } else {
+      window_.setMouseGrabEnabled(true);
       state_ = State::kOwnMove;
+    }
   }
 
   bool pressed(const QMouseEvent& event) override {
     if (state_ == State::kOwnMove) return true;
     state_ = State::kNone;  // a press of ours: any move of the window manager's is over
+    dragWatch_.stop();
     pressedButton_ = event.button();
     pressedAt_ = DevicePixels(window_, event);
     return false;
@@ -160,29 +192,31 @@ class XWindowMove final : public WindowMove {
   bool moved(const QMouseEvent& event) override {
     switch (state_) {
       case State::kOwnMove:
-        followPointer(DevicePixels(window_, event));
+        moveTo(DevicePixels(window_, event));
         return true;
       case State::kAwaitingMotion:
-        state_ = RequestWindowManagerMove(window_, pressedButton_, pressedAt_) == MoveRequest::kSent
-                     ? State::kWindowManagerAsked
-                     : State::kNone;
+        askWindowManager();
         return true;
       default:
         return false;
     }
   }
 
-  bool released(const QMouseEvent&) override {
+  bool released(const QMouseEvent& event) override {
     const State state = std::exchange(state_, State::kNone);
     switch (state) {
       case State::kOwnMove:
         window_.setMouseGrabEnabled(false);
         return true;
-      case State::kAwaitingMotion:  // a tap on the body: nothing moves
+      case State::kAwaitingMotion:  // a tap on the body, or a drag whose motion never reached the window
+        dragWatch_.stop();
+        finishDrag(DevicePixels(window_, event));
         return true;
       case State::kWindowManagerAsked:
         // Released before the window manager took the pointer: it would wait for a release that never comes.
         CancelWindowManagerMove(window_);
+        dragWatch_.stop();
+        finishDrag(DevicePixels(window_, event));
         return true;
       default:
         return false;
@@ -193,28 +227,48 @@ class XWindowMove final : public WindowMove {
   enum class State {
     kNone,
     kAwaitingMotion,      // a move of the window manager's, to be asked for at the first motion
-    kWindowManagerAsked,  // until the window manager takes the pointer
+    kWindowManagerAsked,  // from the request until the drag ends
     kOwnMove,             // where no window manager runs the move: the window follows the pointer itself
   };
 
-  bool beginOwnMove() {
-    xcb_connection_t* connection = Connection();
-    if (!connection) return false;
-    const auto id = static_cast<xcb_window_t>(window_.winId());
-    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
-    if (!geometry) return false;
-    const ReplyPtr<xcb_translate_coordinates_reply_t> origin(
-        xcb_translate_coordinates_reply(
-            connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0), nullptr),
-        &std::free);
-    if (!origin) return false;
-    windowAtPress_ = {origin->dst_x, origin->dst_y};
-    window_.setMouseGrabEnabled(true);
-    return true;
+  void askWindowManager() {
+    state_ = RequestWindowManagerMove(window_, pressedButton_, pressedAt_) == MoveRequest::kSent
+                 ? State::kWindowManagerAsked
+                 : State::kNone;
+    if (state_ == State::kNone) dragWatch_.stop();
   }
 
-  void followPointer(QPoint pointer) {
+  void watchPointer() {
+    xcb_connection_t* connection = Connection();
+    const ReplyPtr<xcb_query_pointer_reply_t> pointer(
+        connection ? xcb_query_pointer_reply(
+                         connection,
+                         xcb_query_pointer(connection, static_cast<xcb_window_t>(window_.winId())), nullptr)
+                   : nullptr,
+        &std::free);
+    if (!pointer) return;
+    const QPoint at(pointer->root_x, pointer->root_y);
+    if (pointer->mask & kAnyButtonHeld) {
+      if (state_ == State::kAwaitingMotion && at != pressedAt_) askWindowManager();
+      return;
+    }
+    dragWatch_.stop();
+    const State state = std::exchange(state_, State::kNone);
+    if (state == State::kAwaitingMotion || state == State::kWindowManagerAsked) finishDrag(at);
+  }
+
+  // A window manager follows only the motion that reaches it once it has the pointer, so a quick drag, whose
+  // every motion came before, leaves the window where it was. Such a drag is finished here from the press and
+  // release points; a window the window manager moved at all is the manager's, snapped or held at an edge.
+  void finishDrag(QPoint releasedAt) {
+    xcb_connection_t* connection = Connection();
+    if (!connection || releasedAt == pressedAt_) return;
+    if (ScreenOrigin(connection, static_cast<xcb_window_t>(window_.winId())) == windowAtPress_)
+      moveTo(releasedAt);
+  }
+
+  // Puts the window where the pointer's travel from the press takes it.
+  void moveTo(QPoint pointer) {
     xcb_connection_t* connection = Connection();
     if (!connection) return;
     const QPoint to = windowAtPress_ + pointer - pressedAt_;
@@ -229,6 +283,7 @@ class XWindowMove final : public WindowMove {
   Qt::MouseButton pressedButton_ = Qt::LeftButton;  // of the press being delivered: a move follows it
   QPoint pressedAt_;                                // where that press was, in device pixels
   QPoint windowAtPress_;                            // the window's origin on the screen, in device pixels
+  QTimer dragWatch_;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Dragging the stopwatch by its body, with and without a window manager to run the move.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "box_looks.h"
 #include "counting.h"
 #include "harness/stopwatch_session.h"
@@ -178,5 +180,55 @@ INSTANTIATE_TEST_SUITE_P(
                     // has; without one it does not start.
                     TapCase{"UnderXfwm4", false, {"dbus-run-session", "--", "xfwm4", "--compositor=off"}}),
     RowName());
+
+}  // namespace
+
+namespace {
+
+struct QuickDragCase {
+  const char* name;
+  std::vector<std::string> window_manager;  // empty: openbox
+  int motions;                              // evenly spread over the travel, with no pause between them
+};
+
+class QuickDrag : public testing::TestWithParam<QuickDragCase> {};
+
+// A flick, a touch or a pen stroke: the pointer's few motions all come before the window manager takes the
+// pointer, and the button goes up a moment later. The window still ends where the travel puts it.
+TEST_P(QuickDrag, MovesTheWindowByThePointersTravel) {
+  const QuickDragCase& drag = GetParam();
+  SessionOptions options = WithWindowManager(drag.window_manager.empty());
+  options.other_window_manager = drag.window_manager;
+  StopwatchSession session(options);
+  session.launch();
+  const Point origin = session.windowOrigin();
+  const Point start = session.toScreen(layout::kBody);
+  constexpr Point kTravel{80, 60};
+
+  session.pointer().moveTo(start);
+  session.pointer().press(Button::kLeft);
+  for (int motion = 1; motion <= drag.motions; ++motion)
+    session.pointer().moveTo(start +
+                             Point{kTravel.x * motion / drag.motions, kTravel.y * motion / drag.motions});
+  std::this_thread::sleep_for(300ms);
+  session.pointer().release(Button::kLeft);
+
+  EXPECT_TRUE(WaitUntil([&] { return session.windowOrigin() == origin + kTravel; }))
+      << "the window is at " << session.windowOrigin() << ", not at " << origin + kTravel;
+  ExpectPointerFree(session);
+  EXPECT_EQ(session.windowOrigin(), origin + kTravel) << "the window moved after the drag";
+}
+
+const std::vector<std::string> kIcewm{"icewm"};
+const std::vector<std::string> kXfwm4{"dbus-run-session", "--", "xfwm4", "--compositor=off"};
+
+INSTANTIATE_TEST_SUITE_P(Move, QuickDrag,
+                         testing::Values(QuickDragCase{"OneMotionUnderOpenbox", {}, 1},
+                                         QuickDragCase{"TwoMotionsUnderOpenbox", {}, 2},
+                                         QuickDragCase{"OneMotionUnderIcewm", kIcewm, 1},
+                                         QuickDragCase{"TwoMotionsUnderIcewm", kIcewm, 2},
+                                         QuickDragCase{"OneMotionUnderXfwm4", kXfwm4, 1},
+                                         QuickDragCase{"TwoMotionsUnderXfwm4", kXfwm4, 2}),
+                         RowName());
 
 }  // namespace
