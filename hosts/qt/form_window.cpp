@@ -91,16 +91,12 @@ constexpr std::size_t kBoxesPerLabel = 64;
 
 FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp, std::jthread fontConfiguration)
     : form_(form),
+      fonts_(std::move(fontConfiguration)),
       textColour_(QGuiApplication::palette().color(QPalette::ButtonText)),
       boxes_(kBoxesPerLabel,
              [this](const forms::Label& label, double scale) { return drawBox(label, scale); }),
       startUp_(startUp) {
   LiveWindows().push_back(this);
-  // First, so that the font machinery starts while the rest of the window is made.
-  std::vector<QFont> fonts;
-  for (const forms::Label* label : form.labels())
-    if (!label->text().empty()) fonts.push_back(fonts_.get(label->font()));
-  fontMatch_ = MatchFonts(std::move(fonts), std::move(fontConfiguration));
   const QSize size(form.clientSize().width, form.clientSize().height);
   setSurfaceType(QSurface::RasterSurface);
   setFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -368,10 +364,6 @@ void FormWindow::exposeEvent(QExposeEvent*) {
   // The server has painted the picture; the texts go over it.
   for (const forms::Label* label : form_.labels())
     if (!label->text().empty()) putBox(*label);
-  if (fontMatch_.joinable()) {  // its work is done: give back its stack and heap
-    fontMatch_.join();
-    malloc_trim(0);
-  }
 }
 
 void FormWindow::paintChangedText() {

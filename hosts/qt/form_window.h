@@ -18,7 +18,6 @@
 #include "pointer_move.h"
 #include "rendered_boxes.h"
 #include "start_up_guard.h"
-#include "start_up_threads.h"
 #include "x_window_output.h"
 
 namespace qt_host {
@@ -34,7 +33,7 @@ namespace qt_host {
 class FormWindow final : public QWindow, public forms::Host {
  public:
   // `startUp`, where given, is finished once the native window exists and can be drawn on.
-  // `fontConfiguration`, where given, is reading the font configuration; the fonts are matched after it.
+  // `fontConfiguration`, where given, is reading the font configuration (see FontCache).
   explicit FormWindow(forms::Form& form, StartUpGuard* startUp = nullptr,
                       std::jthread fontConfiguration = {});
   ~FormWindow() override;
@@ -109,7 +108,6 @@ class FormWindow final : public QWindow, public forms::Host {
   FontCache fonts_;
   QColor textColour_;
   RenderedBoxes boxes_;
-  std::jthread fontMatch_;
   QRegion shape_;                                       // what the colour key leaves of the window
   std::vector<std::unique_ptr<PeriodicTimer>> timers_;  // one per form timer, in the form's order
   std::vector<std::pair<std::string_view, QCursor>> cursors_;
