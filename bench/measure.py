@@ -22,7 +22,7 @@ from measuring.docs import update_docs
 from measuring.machine import machine
 from measuring.plot import PLOT_KEYS, plot
 from measuring.subject import Subject
-from measuring.tables import (cadence_diagnosis_table, cpu_diagnosis_table, map_and_shape_table,
+from measuring.tables import (cadence_diagnosis_table, cpu_diagnosis_table, font_sets_table, map_and_shape_table,
                               memory_breakdown_table, startup_breakdown_table, syscalls_table, table,
                               threads_table, work_breakdown_table)
 from measuring.wine import Wine, measure_win32
@@ -37,6 +37,7 @@ def main():
     parser.add_argument("--windows-missing", default="", help="why the Windows rows are not measured")
     parser.add_argument("--out", required=True, help="folder for the results")
     parser.add_argument("--docs", help="docs/benchmarks.md to update with the table and plot")
+    parser.add_argument("--lean-fonts", required=True, help="the lean font set's fontconfig file")
     parser.add_argument("--startups", type=int, default=11)
     parser.add_argument("--counting-rounds", type=int, default=5, help="runs for the memory after counting")
     parser.add_argument("--windows", type=int, default=3, help="10 s windows for the stopped and running figures")
@@ -78,11 +79,19 @@ def main():
         phases = set(args.phases.split(","))
         qt_counting = Subject("qt_counting", "empty Qt window, counting", "counting", [linux / "empty_window", "tick"],
                               counting=True)
+        # The machine's own fonts are the desktop set (the bench installs fonts-noto); the lean set is the same
+        # programs with FONTCONFIG_FILE naming the lean configuration.
+        lean = {"FONTCONFIG_FILE": str(Path(args.lean_fonts).resolve())}
+        qt_lean = Subject("qt_lean", "Qt host, lean fonts", "Form1", qt.command, lean, shaped=True)
+        qt_empty_lean = Subject("qt_empty_lean", "empty Qt window, lean fonts", "empty", qt_empty.command, lean)
+        qt_scale2 = Subject("qt_scale2", "Qt host at scale 2", "Form1", qt.command, {"QT_SCALE_FACTOR": "2"},
+                            shaped=True)
         if "startup" in phases:
-            bench.startup_and_memory([qt, qt_empty, xclock], args.startups)
+            bench.startup_and_memory([qt, qt_empty, xclock, qt_lean, qt_empty_lean, qt_scale2], args.startups)
             # The counting empty window draws its number with Qt's text engine in the user's fonts: what drawing
             # any text costs a Qt window.
             bench.counting_memory(qt, qt_empty, args.counting_rounds, [qt_counting])
+            bench.counting_memory(qt_lean, qt_empty_lean, args.counting_rounds)
         xlib = Subject("xlib", "bare Xlib client, counting", "xlib counting", [linux / "xlib_counting"], counting=True)
         if "idle" in phases:
             bench.stopped_and_running(qt, [qt_empty, xclock], [qt_counting, xlib, xclock_seconds], args.windows, 10)
@@ -121,7 +130,7 @@ def main():
     results["elapsed_s"] = time.monotonic() - started
     main_table = table(results)
     text = "\n\n".join(filter(None, [
-        main_table, map_and_shape_table(results), startup_breakdown_table(results), memory_breakdown_table(results),
+        main_table, font_sets_table(results), map_and_shape_table(results), startup_breakdown_table(results), memory_breakdown_table(results),
         memory_breakdown_table(results, "counting_memory", "Resident memory by mapping after 10 s of counting"),
         threads_table(results),
         cpu_diagnosis_table(results), syscalls_table(results), cadence_diagnosis_table(results),

@@ -60,13 +60,14 @@ class Launched:
 
 
 def memory_kb(pid):
+    """Resident, proportional and private (Private_Clean + Private_Dirty) memory."""
     fields = {}
     with open(f"/proc/{pid}/smaps_rollup") as rollup:
         for line in rollup:
             name, _, rest = line.partition(":")
-            if name in ("Rss", "Pss"):
+            if name in ("Rss", "Pss", "Private_Clean", "Private_Dirty"):
                 fields[name] = int(rest.split()[0])
-    return fields["Rss"], fields["Pss"]
+    return fields["Rss"], fields["Pss"], fields["Private_Clean"] + fields["Private_Dirty"]
 
 
 def mapping_group(path):

@@ -21,11 +21,11 @@ class StartupPhases:
             for subject in order:
                 launched = self.launch(subject)
                 time.sleep(settle)  # shown: the first paint is done
-                rss, pss = memory_kb(launched.pid)
+                rss, pss, private = memory_kb(launched.pid)
                 groups = resident_by_mapping(launched.pid)
                 launched.stop()
                 if round_number:
-                    runs[subject.key].append({"startup_ms": launched.startup_ms, "rss_kb": rss, "pss_kb": pss,
+                    runs[subject.key].append({"startup_ms": launched.startup_ms, "rss_kb": rss, "pss_kb": pss, "private_kb": private,
                                               "painted_ms": launched.painted_ms,
                                               "mapped_ms": int(launched.info["mapped_us"]) / 1000,
                                               "late_shape_changes": int(launched.info["late_shape_changes"]),
@@ -45,6 +45,7 @@ class StartupPhases:
             names = {name for x in r for name in x["rss_by_mapping_kb"]}
             self.results["memory"][subject.key] = {
                 "rss_kb": median([x["rss_kb"] for x in r]), "pss_kb": median([x["pss_kb"] for x in r]),
+                "private_kb": median([x["private_kb"] for x in r]),
                 "rss_by_mapping_kb": {n: median([x["rss_by_mapping_kb"].get(n, 0) for x in r]) for n in names}}
 
     def counting_memory(self, stopwatch, floor, rounds, others=(), seconds=10):
@@ -63,7 +64,9 @@ class StartupPhases:
                 self.display.park_pointer()
                 time.sleep(seconds)
                 for key, l in launched.items():
-                    runs[key].append({"rss_kb": memory_kb(l.pid)[0], "rss_by_mapping_kb": resident_by_mapping(l.pid)})
+                    rss, _, private = memory_kb(l.pid)
+                    runs[key].append({"rss_kb": rss, "private_kb": private,
+                                      "rss_by_mapping_kb": resident_by_mapping(l.pid)})
             finally:
                 for l in launched.values():
                     l.stop()
@@ -71,4 +74,5 @@ class StartupPhases:
             names = {name for x in r for name in x["rss_by_mapping_kb"]}
             self.results["counting_memory"][key] = {
                 "rss_kb": median([x["rss_kb"] for x in r]), "runs": [x["rss_kb"] for x in r],
+                "private_kb": median([x["private_kb"] for x in r]),
                 "rss_by_mapping_kb": {n: median([x["rss_by_mapping_kb"].get(n, 0) for x in r]) for n in names}}

@@ -13,6 +13,41 @@ FLOORS = [("qt_empty", "empty Qt window"), ("qt_counting", "empty Qt window, cou
 SAME_WORK_FLOORS = {"qt": "xlib", "win32": "win32_keyed"}
 
 
+def font_sets_table(results):
+    """The Qt host on the lean and the desktop font sets, against each other and against the empty window."""
+    s, m, cm = results["startup"], results["memory"], results["counting_memory"]
+    if "qt_lean" not in s or "qt" not in s:
+        return ""
+    mib = lambda kb: f"{kb / 1024:.1f} MiB"
+
+    def line(figure, table_, field, fmt, desktop_goal, empty_goal):
+        lean, desktop = table_["qt_lean"][field], table_["qt"][field]
+        empty = table_.get("qt_empty_lean", {}).get(field)
+        cells = [figure, fmt(lean), fmt(desktop), f"{desktop / lean:.2f} ×"]
+        cells.append("" if desktop_goal is None else f"≤ {desktop_goal:.2f} ×: {'met' if desktop / lean <= desktop_goal else '**missed**'}")
+        cells += ["" if empty is None else fmt(empty), "" if empty is None else f"{lean / empty:.2f} ×"]
+        cells.append("" if empty_goal is None or empty is None else
+                     f"≤ {empty_goal:.2f} ×: {'met' if lean / empty <= empty_goal else '**missed**'}")
+        return "| " + " | ".join(cells) + " |"
+
+    ms = lambda v: f"{v:.1f} ms"
+    rows = ["| Qt host, medians | lean fonts | desktop fonts | desktop / lean | goal | empty Qt window, lean | "
+            "lean / empty | goal |", "|---|---|---|---|---|---|---|---|",
+            line("Start-up: exec → first complete paint", s, "painted_median_ms", ms, 1.15, 1.25),
+            line("Start-up: exec → mapped with final shape", s, "median_ms", ms, None, None),
+            line("Memory once shown: resident (RSS)", m, "rss_kb", mib, None, 1.12),
+            line("Memory once shown: private (Private_Clean + Private_Dirty)", m, "private_kb", mib, 1.15, None)]
+    if "qt_lean" in cm and "qt" in cm:
+        rows += [line("Memory after 10 s of counting: resident (RSS); the empty window idle", cm, "rss_kb", mib,
+                      None, 1.12),
+                 line("Memory after 10 s of counting: private", cm, "private_kb", mib, 1.15, None)]
+    if "qt_scale2" in m:
+        rows.append(f"\nThe Qt host at scale 2 (`QT_SCALE_FACTOR=2`, desktop fonts): RSS once shown "
+                    f"{mib(m['qt_scale2']['rss_kb'])}, private {mib(m['qt_scale2']['private_kb'])}; first complete "
+                    f"paint {ms(s['qt_scale2']['painted_median_ms'])}.")
+    return "\n".join(rows)
+
+
 def table(results):
     """One row per figure: each host's value, its ratio or difference to its floor, whether it meets the goal;
     then the baselines' own values."""

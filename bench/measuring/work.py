@@ -128,7 +128,7 @@ TICK_PARTS = [
 STARTUP_PARTS = [
     ("main", r"\?\?\?:main \["),
     ("QGuiApplication::QGuiApplication", r"QGuiApplication::QGuiApplication\("),
-    ("FormWindow::FormWindow (icon; the font warm-up started)", r"\?\?\?:qt_host::FormWindow::FormWindow\("),  # not its drawing lambda
+    ("FormWindow::FormWindow (icon)", r"\?\?\?:qt_host::FormWindow::FormWindow\("),  # not its drawing lambda
     ("  the icon (LoadIcon)", r"qt_host::LoadIcon\("),
     ("the skin given to the X server as the window's background (FormWindow::surfaceCreated)",
      r"qt_host::FormWindow::surfaceCreated\("),
@@ -139,7 +139,8 @@ STARTUP_PARTS = [
     ("the shown texts' boxes, drawn while the window is mapped (FormWindow::showWindow)",
      r"qt_host::FormWindow::showWindow\("),
     ("other threads: fontconfig (FcInit), from before QGuiApplication", r"\?\?\?:FcInit \["),
-    ("other threads: the font warm-up (QFontDatabasePrivate::ensureFontDatabase)",
+    ("the labels' faces matched through fontconfig and loaded (FontCache::raw)", r"qt_host::FontCache::raw\("),
+    ("Qt's font database filled (QFontDatabasePrivate::ensureFontDatabase; never, now)",
      r"QFontDatabasePrivate::ensureFontDatabase\("),
     ("dynamic linking (dl_main)", r"rtld\.c:dl_main"),
 ]

@@ -1,39 +1,58 @@
 #include "font_cache.h"
 
+#include <QFont>
 #include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
 
-#include "glyph_text.h"
+#include "font_match.h"
 
 namespace qt_host {
 namespace {
 
-QFont Resolve(const forms::Font& font) {
-  if (font.isDefault()) return QGuiApplication::font();
-  QFont resolved(QString::fromLatin1(font.face), font.points, QFont::Normal, false);
+// The resolution a QFont takes its pixel size from when drawn on an image or a window.
+int FontDpi() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? qRound(screen->logicalDotsPerInchY()) : 100;
+}
+
+// A point size in whole pixels, rounded as Qt's font matching rounds it.
+double PixelSize(double points) {
+  return qRound(std::floor(points * FontDpi() / 72 * 100 + 0.5) / 100);
+}
+
+struct Request {
+  QStringList families;
+  bool sansSerifLast;
+  double pixelSize;
+};
+
+Request RequestFor(const forms::Font& font) {
+  if (font.isDefault()) {
+    // The application font is only read, never resolved: reading it does not start the font database.
+    const QFont interfaceFont = QGuiApplication::font();
+    const double pixelSize =
+        interfaceFont.pixelSize() > 0 ? interfaceFont.pixelSize() : PixelSize(interfaceFont.pointSizeF());
+    const QStringList families = interfaceFont.families();
+    return {families.isEmpty() ? QStringList{interfaceFont.family()} : families, false, pixelSize};
+  }
   // Where the face is missing, fontconfig offers the closest sans face at the same size.
-  resolved.setStyleHint(QFont::SansSerif);
-  return resolved;
+  return {{QString::fromLatin1(font.face)}, true, PixelSize(font.points)};
 }
 
 }  // namespace
 
-FontCache::Entry& FontCache::entry(const forms::Font& font) {
-  for (Entry& entry : entries_)
-    if (entry.face == font.face && entry.points == font.points) return entry;
-  return entries_.push_back({font.face, font.points, Resolve(font), QRawFont(), false}), entries_.back();
-}
-
-const QFont& FontCache::get(const forms::Font& font) {
-  return entry(font).font;
-}
-
 const QRawFont& FontCache::raw(const forms::Font& font) {
-  Entry& found = entry(font);
-  if (!found.rawLooked) {
-    found.rawLooked = true;
-    if (QRawFont raw = QRawFont::fromFont(found.font); KernsAsTheTextEngine(raw)) found.raw = raw;
+  for (const Entry& entry : entries_)
+    if (entry.face == font.face && entry.points == font.points) return entry.raw;
+  if (configurationRead_.joinable()) configurationRead_.join();
+  Entry& entry = entries_.emplace_back(Entry{font.face, font.points, nullptr, QRawFont()});
+  const Request request = RequestFor(font);
+  if (const auto face = MatchFontFace(request.families, request.sansSerifLast, request.pixelSize)) {
+    entry.file = std::make_unique<FontFileMapping>(*face);
+    entry.raw.loadFromData(entry.file->bytes(), request.pixelSize, QFont::PreferDefaultHinting);
   }
-  return found.raw;
+  return entry.raw;
 }
 
 }  // namespace qt_host

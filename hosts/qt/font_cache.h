@@ -1,31 +1,37 @@
 #pragma once
 
-#include <QFont>
 #include <QRawFont>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "font_file_mapping.h"
 #include "forms/font.h"
 
 namespace qt_host {
 
-// The QFont behind each forms font, resolved once: painting a tick must not look a font up.
+// The face behind each forms font, matched through fontconfig and loaded once: painting a tick must not look
+// a font up. No QFont is ever resolved, as that fills Qt's font database with every installed face.
 class FontCache {
  public:
-  const QFont& get(const forms::Font& font);
-  // The font's glyphs as the text engine takes them for a line of Latin text; not valid where drawing them
-  // one after the other would not kern them as the text engine does.
+  // `configurationRead`, where given, is reading fontconfig's configuration: waited for before the first
+  // match, as a match asked for before that is done reads the whole configuration again.
+  explicit FontCache(std::jthread configurationRead = {})
+      : configurationRead_(std::move(configurationRead)) {}
+
+  // The face's glyphs at the font's pixel size, as Qt's text engine would take them for a QFont of the same
+  // request; not valid where fontconfig offers no face at all.
   const QRawFont& raw(const forms::Font& font);
 
  private:
   struct Entry {
     std::string face;
     int points;
-    QFont font;
-    QRawFont raw;  // looked for at the first use
-    bool rawLooked = false;
+    std::unique_ptr<FontFileMapping> file;
+    QRawFont raw;  // reads the file's bytes, so it goes before them
   };
-  Entry& entry(const forms::Font& font);
+  std::jthread configurationRead_;
   std::vector<Entry> entries_;
 };
 

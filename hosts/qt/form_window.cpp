@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <malloc.h>
 
 #include "artwork.h"
 #include "colour_key.h"
@@ -60,14 +59,10 @@ forms::Point ToPoint(const QMouseEvent& event) {
 
 FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp, std::jthread fontConfiguration)
     : form_(form),
+      fonts_(std::move(fontConfiguration)),
       look_{form, fonts_, QGuiApplication::palette().color(QPalette::ButtonText)},
       startUp_(startUp) {
   LiveWindows().push_back(this);
-  // First, so that the font machinery starts while the rest of the window is made.
-  std::vector<QFont> fonts;
-  for (const forms::Label* label : form.labels())
-    if (!label->text().empty()) fonts.push_back(fonts_.get(label->font()));
-  fontMatch_ = MatchFonts(std::move(fonts), std::move(fontConfiguration));
   const QSize size(form.clientSize().width, form.clientSize().height);
   setSurfaceType(QSurface::RasterSurface);
   setFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -264,10 +259,6 @@ void FormWindow::exposeEvent(QExposeEvent*) {
                      // no click
     return form_.mousePressCancelled();
   output_->exposed();
-  if (fontMatch_.joinable()) {  // its work is done: give back its stack and heap
-    fontMatch_.join();
-    malloc_trim(0);
-  }
 }
 
 void FormWindow::paintChangedText() {

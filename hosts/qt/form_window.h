@@ -14,7 +14,6 @@
 #include "outside_destroy_watch.h"
 #include "periodic_timer.h"
 #include "start_up_guard.h"
-#include "start_up_threads.h"
 #include "window_move.h"
 #include "window_output.h"
 
@@ -29,7 +28,7 @@ namespace qt_host {
 class FormWindow final : public QWindow, public forms::Host {
  public:
   // `startUp`, where given, is finished once the native window exists and can be drawn on.
-  // `fontConfiguration`, where given, is reading the font configuration; the fonts are matched after it.
+  // `fontConfiguration`, where given, is reading the font configuration (see FontCache).
   explicit FormWindow(forms::Form& form, StartUpGuard* startUp = nullptr,
                       std::jthread fontConfiguration = {});
   ~FormWindow() override;
@@ -91,7 +90,6 @@ class FormWindow final : public QWindow, public forms::Host {
   std::vector<const forms::Label*> changedText_;  // labels to repaint once the current event is handled
   bool paintPosted_ = false;
   bool inHostTick_ = false;
-  std::jthread fontMatch_;
   QRegion shape_;                                       // what the colour key leaves of the window
   std::vector<std::unique_ptr<PeriodicTimer>> timers_;  // one per form timer, in the form's order
   std::vector<std::pair<std::string_view, QCursor>> cursors_;

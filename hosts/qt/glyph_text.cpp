@@ -1,18 +1,12 @@
 #include "glyph_text.h"
 
 #include <QList>
-#include <algorithm>
 
 namespace qt_host {
 
-bool KernsAsTheTextEngine(const QRawFont& font) {
-  return font.isValid() && (!font.fontTable("kern").isEmpty() || font.fontTable("GPOS").isEmpty());
-}
-
 std::optional<QGlyphRun> GlyphText(const QRawFont& font, const QString& text, QPointF topLeft) {
-  if (!font.isValid()) return std::nullopt;
+  if (!font.isValid() || text.isEmpty()) return std::nullopt;
   const QList<quint32> glyphs = font.glyphIndexesForString(text);
-  if (glyphs.isEmpty() || std::find(glyphs.begin(), glyphs.end(), 0u) != glyphs.end()) return std::nullopt;
   // Kerned as the text engine kerns by default.
   const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
   QList<QPointF> positions;

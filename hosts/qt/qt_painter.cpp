@@ -18,16 +18,13 @@ void QtPainter::drawBackground(const forms::Rect& area) {
 
 void QtPainter::drawText(const forms::Rect& box, std::string_view text, const forms::Font& font) {
   const QRect rect = ToQRect(box);
+  const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const auto glyphs = GlyphText(fonts_.raw(font), string, rect.topLeft());
+  if (!glyphs) return;
   painter_.save();
   painter_.setClipRect(rect);
   painter_.setPen(textColour_);
-  const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  if (const auto glyphs = GlyphText(fonts_.raw(font), string, rect.topLeft())) {
-    painter_.drawGlyphRun(QPointF(), *glyphs);
-  } else {
-    painter_.setFont(fonts_.get(font));
-    painter_.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, string);
-  }
+  painter_.drawGlyphRun(QPointF(), *glyphs);
   painter_.restore();
 }
 

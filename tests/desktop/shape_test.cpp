@@ -65,8 +65,12 @@ TEST(Shape, WhiteButtonTextOfAKdeHighContrastSchemeLeavesTheDigitsInTheWindow) {
          "[Colors:View]\nBackgroundNormal=0,0,0\nForegroundNormal=255,255,255\n"
          "[Colors:Selection]\nBackgroundNormal=0,255,255\nForegroundNormal=0,0,0\n";
   SessionOptions options;
-  options.program_environment = {
-      {"XDG_CURRENT_DESKTOP", "KDE"}, {"KDE_SESSION_VERSION", "5"}, {"XDG_CONFIG_HOME", settings.path()}};
+  // Fonts whose digits' strokes cover whole pixels at this size (DejaVu's): a thinner face, such as Noto
+  // Sans, that Tahoma falls to where it is installed, leaves none.
+  options.program_environment = {{"XDG_CURRENT_DESKTOP", "KDE"},
+                                 {"KDE_SESSION_VERSION", "5"},
+                                 {"XDG_CONFIG_HOME", settings.path()},
+                                 {"FONTCONFIG_FILE", STOPWATCH_LEAN_FONT_CONFIGURATION}};
   StopwatchSession session(options);
   session.launch();
   // Where a stroke covers a whole pixel, the pixel has the text's colour exactly.

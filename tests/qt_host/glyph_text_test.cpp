@@ -1,9 +1,11 @@
-// The labels' texts as QtPainter draws them against the same texts drawn by Qt's text engine
-// (QPainter::drawText, left-top, one line, clipped to the box), pixel for pixel, in the labels' own fonts
-// and boxes, at every display scale the artwork is drawn for.
+// The labels' texts as QtPainter draws them, in the face fontconfig matches, against the same texts drawn
+// by Qt's text engine in the font Qt's font database resolves (QPainter::drawText, left-top, one line,
+// clipped to the box), pixel for pixel, in the labels' own fonts and boxes, at every display scale the
+// artwork is drawn for. Run under several font configurations (see CMakeLists.txt).
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <string>
 #include <vector>
@@ -13,7 +15,6 @@
 #include "hosts/qt/glyph_text.h"
 #include "hosts/qt/qt_geometry.h"
 #include "hosts/qt/qt_painter.h"
-#include "tests/desktop/row_names.h"
 
 namespace {
 
@@ -30,6 +31,14 @@ std::vector<std::string> Numbers(int from, int to) {
   std::vector<std::string> texts;
   for (int n = from; n <= to; ++n) texts.push_back(std::to_string(n));
   return texts;
+}
+
+// The font Qt's text engine draws a label in, resolved through Qt's font database: the reference only.
+QFont ResolvedByQt(const forms::Font& font) {
+  if (font.isDefault()) return QGuiApplication::font();
+  QFont resolved(QString::fromLatin1(font.face), font.points, QFont::Normal, false);
+  resolved.setStyleHint(QFont::SansSerif);
+  return resolved;
 }
 
 template <class Draw>
@@ -80,11 +89,10 @@ TEST_P(LabelText, IsDrawnAsTheTextEngineDrawsIt) {
   qt_host::FontCache fonts;
   const QImage none;
   for (const std::string& text : row.texts) {
-    // The glyphs' own path, not the text engine's, is the one compared.
-    ASSERT_TRUE(qt_host::GlyphText(fonts.raw(row.font), QString::fromStdString(text), box.topLeft())) << text;
+    ASSERT_TRUE(fonts.raw(row.font).isValid()) << "fontconfig offers no face for " << row.font.face;
     const QImage expected = Drawn(box, scale.ratio, [&](QPainter& painter) {
       painter.setClipRect(box);
-      painter.setFont(fonts.get(row.font));
+      painter.setFont(ResolvedByQt(row.font));
       painter.setPen(kTextColour);
       painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
                        QString::fromStdString(text));
@@ -108,26 +116,5 @@ INSTANTIATE_TEST_SUITE_P(Texts, LabelText,
                          [](const ::testing::TestParamInfo<LabelText::ParamType>& row) {
                            return std::string(std::get<0>(row.param).name) + std::get<1>(row.param).name;
                          });
-
-struct KerningCase {
-  const char* name;
-  const char* file;
-  bool kernsAsTheTextEngine;
-};
-
-const KerningCase kKernings[] = {
-    {"KernTable", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", true},
-    {"KerningInGposAlone", "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", false},
-};
-
-class FontKerning : public ::testing::TestWithParam<KerningCase> {};
-
-TEST_P(FontKerning, DecidesWhetherGlyphsAreDrawnOneAfterTheOther) {
-  const QRawFont font(QString::fromLatin1(GetParam().file), 12);
-  ASSERT_TRUE(font.isValid()) << GetParam().file;
-  EXPECT_EQ(qt_host::KernsAsTheTextEngine(font), GetParam().kernsAsTheTextEngine);
-}
-
-INSTANTIATE_TEST_SUITE_P(Fonts, FontKerning, ::testing::ValuesIn(kKernings), RowName());
 
 }  // namespace
