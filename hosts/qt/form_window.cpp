@@ -25,6 +25,7 @@
 #include "qt_geometry.h"
 #include "qt_painter.h"
 #include "scaled_pictures.h"
+#include "wayland_output.h"
 #include "window_manager_move.h"
 
 namespace qt_host {
@@ -94,6 +95,7 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp, std::jthread fo
       textColour_(QGuiApplication::palette().color(QPalette::ButtonText)),
       boxes_(kBoxesPerLabel,
              [this](const forms::Label& label, double scale) { return drawBox(label, scale); }),
+      onWayland_(OnWayland()),
       startUp_(startUp) {
   LiveWindows().push_back(this);
   // First, so that the font machinery starts while the rest of the window is made.
@@ -103,6 +105,7 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp, std::jthread fo
   fontMatch_ = MatchFonts(std::move(fonts), std::move(fontConfiguration));
   const QSize size(form.clientSize().width, form.clientSize().height);
   setSurfaceType(QSurface::RasterSurface);
+  if (onWayland_) AskForAlphaChannel(*this);
   setFlags(Qt::Window | Qt::FramelessWindowHint);
   setTitle(QString::fromUtf8(form.title().data(), static_cast<qsizetype>(form.title().size())));
   setIcon(LoadIcon(form.icon()));
@@ -167,6 +170,7 @@ bool FormWindow::createWindow() {
     exitStatus_ = 1;
     return false;
   }
+  if (onWayland_) return true;  // no other client can destroy a Wayland surface
   destroyWatch_.emplace(static_cast<std::uint32_t>(winId()));
   QCoreApplication::instance()->installNativeEventFilter(&*destroyWatch_);
   return true;
@@ -270,6 +274,7 @@ void FormWindow::setColourKey(QRgb key) {
     if (CoversColour(skin(), ToDevicePixels(ToQRect(label->box()), skin().devicePixelRatio()), key))
       labelsOverKey_.push_back(label);
   applyShape();
+  if (onWayland_ && isExposed()) paint(QRect(QPoint(), size()));  // the key's pixels become transparent
 }
 
 void FormWindow::applyShape() {
@@ -291,6 +296,7 @@ void FormWindow::releasePointerGrab() {
 }
 
 void FormWindow::startMove() {
+  if (onWayland_) return waylandMove_.start(*this);
   // The window manager's move is asked for at the pointer's first motion: a tap, whose button is up before
   // any window manager could take the pointer, then asks for nothing.
   if (WindowManagerOffersMove(*this))
@@ -397,6 +403,11 @@ void FormWindow::paint(const QRegion& region) {
     for (const QRect& rect : region)
       form_.paint(formPainter, {rect.x(), rect.y(), rect.width(), rect.height()});
   }
+  if (onWayland_ && colourKey_ && backingStore_->paintDevice()->devType() == QInternal::Image) {
+    QRegion devicePixels;
+    for (const QRect& rect : region) devicePixels += ToDevicePixels(rect, devicePixelRatio());
+    MakeColourTransparent(*static_cast<QImage*>(backingStore_->paintDevice()), devicePixels, *colourKey_);
+  }
   backingStore_->endPaint();
   backingStore_->flush(region);
 }
@@ -407,6 +418,7 @@ void FormWindow::mousePressEvent(QMouseEvent* event) {
   moveAwaitsMotion_ = false;
   pressedButton_ = event->button();
   pressedAt_ = DevicePixels(*this, *event);
+  waylandMove_.pressed();
   form_.mousePressed(ToButton(event->button()), ToShift(event->modifiers()), ToPoint(*event));
 }
 
@@ -415,6 +427,7 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
+  waylandMove_.released();
   if (pointerMove_.active()) return pointerMove_.finish(*this);
   if (moveAwaitsMotion_) {
     moveAwaitsMotion_ = false;  // a tap on the body: nothing moves

@@ -19,6 +19,7 @@
 #include "rendered_boxes.h"
 #include "start_up_guard.h"
 #include "start_up_threads.h"
+#include "wayland_move.h"
 #include "x_window_output.h"
 
 namespace qt_host {
@@ -123,6 +124,8 @@ class FormWindow final : public QWindow, public forms::Host {
   QPoint pressedAt_;                                // where that press was, in device pixels
   bool moveAwaitsMotion_ = false;  // a move of the window manager's, to be asked for at the first motion
   bool windowManagerMoveAsked_ = false;  // until the window manager takes the pointer
+  const bool onWayland_;  // the key is the surface's alpha, and the compositor moves the window
+  WaylandMove waylandMove_;
   StartUpGuard* startUp_;
   std::optional<OutsideDestroyWatch> destroyWatch_;  // from the window's creation
   FormAccessibility accessibility_{*this, form_};
