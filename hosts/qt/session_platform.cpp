@@ -2,6 +2,8 @@
 
 #include <wayland-client.h>
 
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -47,6 +49,9 @@ PlatformChoice ChoosePlatform() {
   if (asked && std::string_view(asked).starts_with("xcb")) return {"xcb", {}};
   const char* socket = std::getenv("WAYLAND_DISPLAY");
   if (!socket || !*socket) return {"xcb", {}};
+  if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                         QStringLiteral("/platforms/libqwayland-generic.so")))
+    return {"xcb", "Qt's Wayland plugin is not installed (Debian: qt6-wayland)"};
   std::string lacking = WhatTheCompositorLacks(socket);
   if (lacking.empty()) return {"wayland", {}};
   return {"xcb", std::move(lacking)};

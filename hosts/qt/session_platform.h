@@ -10,8 +10,8 @@ struct PlatformChoice {
   std::string fallbackReason;  // why a Wayland session's window runs through XWayland; empty otherwise
 };
 
-// On a Wayland session (WAYLAND_DISPLAY set) the compositor's own platform, where it offers what a shaped
-// window needs: an xdg-shell top level on a surface with an alpha channel, whose input region Wayland's core
+// On a Wayland session (WAYLAND_DISPLAY set) the compositor's own platform, where Qt's Wayland plugin is
+// installed and the compositor offers what a shaped window needs: an xdg-shell top level on a surface with an alpha channel, whose input region Wayland's core
 // sets. X11 otherwise, and wherever QT_QPA_PLATFORM asks for xcb.
 PlatformChoice ChoosePlatform();
 

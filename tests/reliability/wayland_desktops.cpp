@@ -25,10 +25,10 @@ bool OnPath(const std::string& program) {
   return desktop::ChildProcess(options).waitForExit(desktop::kProcessTimeout) == desktop::ExitStatus{true, 0};
 }
 
-// The output's size in its own (logical) pixels: room for the window at 200 %, inside the outer screen.
-desktop::Size LogicalOutput(int scale) {
-  return scale == 1 ? desktop::Size{800, 600} : desktop::Size{500, 380};
-}
+// The output's size in its own (logical) pixels, with room to move the window clear of the edges, which
+// compositors snap windows to. The outer X screen holds it at scale 2.
+constexpr desktop::Size kLogicalOutput{800, 600};
+constexpr desktop::Size kOuterScreen{1700, 1300};
 
 void WaitForSocket(const desktop::ScratchDirectory& scratch, desktop::ChildProcess& compositor,
                    const std::string& log) {
@@ -44,10 +44,12 @@ class NestedDesktop final : public WaylandDesktop {
  public:
   NestedDesktop(Compositor compositor, int scale, const desktop::ScratchDirectory& scratch)
       : log_(scratch.file("compositor.log")),
-        xvfb_(scratch.file("xvfb.log")),
+        xvfb_(scratch.file("xvfb.log"),
+              {"-screen", "0",
+               std::to_string(kOuterScreen.width) + "x" + std::to_string(kOuterScreen.height) + "x24"}),
         x_(xvfb_.display()),
         pointer_(xvfb_.display()) {
-    const desktop::Size logical = LogicalOutput(scale);
+    const desktop::Size logical = kLogicalOutput;
     output_ = {logical.width * scale, logical.height * scale};
     desktop::LaunchOptions options;
     options.environment = {{"DISPLAY", xvfb_.display()},
@@ -88,7 +90,7 @@ class NestedDesktop final : public WaylandDesktop {
     process_ = std::make_unique<desktop::ChildProcess>(options);
     WaitForSocket(scratch, *process_, log_);
     // weston follows the pointer's relative motion: it knows where the pointer is once it has come in.
-    pointer_.moveTo({desktop::kScreenSize.width - 2, desktop::kScreenSize.height - 2});
+    pointer_.moveTo({kOuterScreen.width - 2, kOuterScreen.height - 2});
     parkPointer();
   }
 
@@ -125,8 +127,6 @@ std::string Describe(Compositor compositor) {
       return "weston";
     case Compositor::kKwin:
       return "kwin";
-    case Compositor::kSway:
-      return "sway";
   }
   return "?";
 }
@@ -137,15 +137,12 @@ std::string WhatIsMissing(Compositor compositor) {
       return OnPath("weston") ? "" : "weston is not installed";
     case Compositor::kKwin:
       return OnPath("kwin_wayland") ? "" : "kwin_wayland is not installed";
-    case Compositor::kSway:
-      return OnPath("sway") && OnPath("grim") ? "" : "sway and grim are not installed";
   }
   return "unknown compositor";
 }
 
 std::unique_ptr<WaylandDesktop> StartWaylandDesktop(Compositor compositor, int scale,
                                                     const desktop::ScratchDirectory& scratch) {
-  if (compositor == Compositor::kSway) throw std::runtime_error("sway is not driven yet");
   return std::make_unique<NestedDesktop>(compositor, scale, scratch);
 }
 

@@ -30,12 +30,12 @@ class WaylandDesktop {
   virtual desktop::Rect parkedCursor() const = 0;
 };
 
-enum class Compositor { kWeston, kKwin, kSway };
+enum class Compositor { kWeston, kKwin };
 
 std::string Describe(Compositor compositor);
 // Whether the compositor's programs are installed; the reason if not.
 std::string WhatIsMissing(Compositor compositor);
-// Starts the compositor with its output at `scale` (1 or 2), big enough for a 200 % stopwatch window.
+// Starts the compositor with its output at `scale` (1 or 2).
 // Throws std::runtime_error if it does not come up.
 std::unique_ptr<WaylandDesktop> StartWaylandDesktop(Compositor compositor, int scale,
                                                     const desktop::ScratchDirectory& scratch);

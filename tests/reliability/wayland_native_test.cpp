@@ -164,19 +164,21 @@ TEST_P(WaylandNative, CountsMovesAndCloses) {
       << "start did not count; " << stopwatchErrors();
   click(at(*origin, layout::kStartStopSpots[0]));
 
-  // A tap on the body leaves the window in place; so does the pointer going away after it.
-  click(at(*origin, layout::kBody));
+  // A tap on the body leaves the window in place. (At scale 2 the press is on a whole surface pixel: kwin
+  // ends a move that began at a half pixel one pixel up and left, tap or not.)
+  click(*origin + Point{layout::kBody.x * GetParam().scale, layout::kBody.y * GetParam().scale});
   EXPECT_TRUE(desktop::HoldsThroughout([&] { return windowOrigin() == origin; }, 1s))
-      << "a tap moved the window";
+      << "a tap moved the window to " << windowOrigin().value_or(Point{-1, -1}) << " from " << *origin;
 
   // A drag moves it by the pointer's travel.
   const Point travel{6 * GetParam().scale * 5, 4 * GetParam().scale * 5};
   desktop_->parkPointer();
-  Point pointer = at(*origin, layout::kBody);
+  Point pointer = *origin + Point{layout::kBody.x * GetParam().scale, layout::kBody.y * GetParam().scale};
   desktop_->moveTo(pointer);
   desktop_->press();
+  desktop::WaitUntil([] { return false; }, 300ms);  // the compositor takes the pointer after the press
   for (int step = 0; step < 5; ++step) {
-    desktop::WaitUntil([] { return false; }, 50ms);  // the compositor takes the pointer after the press
+    desktop::WaitUntil([] { return false; }, 50ms);
     pointer = pointer + Point{travel.x / 5, travel.y / 5};
     desktop_->moveTo(pointer);
   }
@@ -200,10 +202,10 @@ TEST_P(WaylandScaledOutput, IsDrawnForTheOutputsScale) {
   EXPECT_GT(ShareOfMixedBlocks(face(origin)), 0.2) << "a doubling, not drawn anew";
 }
 
-const Row kRows[] = {{Compositor::kWeston, 1}, {Compositor::kWeston, 2}, {Compositor::kKwin, 1},
-                     {Compositor::kKwin, 2},   {Compositor::kSway, 1},   {Compositor::kSway, 2}};
+const Row kRows[] = {
+    {Compositor::kWeston, 1}, {Compositor::kWeston, 2}, {Compositor::kKwin, 1}, {Compositor::kKwin, 2}};
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandNative, testing::ValuesIn(kRows), RowName);
-const Row kScaledRows[] = {{Compositor::kWeston, 2}, {Compositor::kKwin, 2}, {Compositor::kSway, 2}};
+const Row kScaledRows[] = {{Compositor::kWeston, 2}, {Compositor::kKwin, 2}};
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandScaledOutput, testing::ValuesIn(kScaledRows), RowName);
 
 }  // namespace
