@@ -11,8 +11,9 @@ struct PlatformChoice {
 };
 
 // On a Wayland session (WAYLAND_DISPLAY set) the compositor's own platform, where Qt's Wayland plugin is
-// installed and the compositor offers what a shaped window needs: an xdg-shell top level on a surface with an alpha channel, whose input region Wayland's core
-// sets. X11 otherwise, and wherever QT_QPA_PLATFORM asks for xcb.
+// installed and the compositor offers what a shaped window needs: an xdg-shell top level on a surface with
+// an alpha channel, whose input region Wayland's core sets. X11 otherwise, and wherever QT_QPA_PLATFORM asks
+// for xcb.
 PlatformChoice ChoosePlatform();
 
 }  // namespace qt_host
