@@ -6,9 +6,12 @@
 #include <QGuiApplication>
 #include <vector>
 
+#include "wayland_output.h"
+
 namespace qt_host {
 
 void SetDeviceShape(QWindow& window, const QRegion& devicePixels) {
+  if (OnWayland()) return SetWaylandInputRegion(window, devicePixels);  // what shows is the surface's alpha
   if (window.devicePixelRatio() == 1.0) return window.setMask(devicePixels);
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11) return window.setMask(devicePixels);

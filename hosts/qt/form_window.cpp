@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 
-
 #include "artwork.h"
 #include "colour_key.h"
 #include "device_shape.h"
@@ -65,6 +64,7 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp, std::jthread fo
   LiveWindows().push_back(this);
   const QSize size(form.clientSize().width, form.clientSize().height);
   setSurfaceType(QSurface::RasterSurface);
+  if (OnWayland()) AskForAlphaChannel(*this);
   setFlags(Qt::Window | Qt::FramelessWindowHint);
   setTitle(QString::fromUtf8(form.title().data(), static_cast<qsizetype>(form.title().size())));
   setIcon(LoadIcon(form.icon()));
@@ -125,6 +125,7 @@ bool FormWindow::createWindow() {
     exitStatus_ = 1;
     return false;
   }
+  if (OnWayland()) return true;  // no other client can destroy a Wayland surface
   destroyWatch_.emplace(static_cast<std::uint32_t>(winId()));
   QCoreApplication::instance()->installNativeEventFilter(&*destroyWatch_);
   return true;
@@ -215,6 +216,7 @@ void FormWindow::setColourKey(QRgb key) {
     if (CoversColour(output_->picture(), ToDevicePixels(ToQRect(label->box()), output_->ratio()), key))
       labelsOverKey_.push_back(label);
   applyShape();
+  output_->keyed(key);
 }
 
 void FormWindow::applyShape() {

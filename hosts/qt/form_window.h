@@ -14,6 +14,7 @@
 #include "outside_destroy_watch.h"
 #include "periodic_timer.h"
 #include "start_up_guard.h"
+#include "wayland_output.h"
 #include "window_move.h"
 #include "window_output.h"
 
@@ -98,7 +99,7 @@ class FormWindow final : public QWindow, public forms::Host {
   int exitStatus_ = 0;
   std::optional<QRgb> colourKey_;
   std::vector<const forms::Label*> labelsOverKey_;  // labels whose text can change the shape
-  std::unique_ptr<WindowMove> move_ = WindowMove::OnX(*this);
+  std::unique_ptr<WindowMove> move_ = OnWayland() ? WindowMove::OnWayland(*this) : WindowMove::OnX(*this);
   StartUpGuard* startUp_;
   std::optional<OutsideDestroyWatch> destroyWatch_;  // from the window's creation
   FormAccessibility accessibility_{*this, form_};

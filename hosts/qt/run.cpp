@@ -1,23 +1,30 @@
 #include "forms/run.h"
 
 #include <QGuiApplication>
+#include <cstdio>
+#include <cstring>
 
 #include "form_window.h"
 #include "forms/form.h"
 #include "product.h"
+#include "session_platform.h"
 #include "start_up_guard.h"
 #include "start_up_threads.h"
 
 namespace forms {
 
 int RunOnNativeHost(Form& form) {
-  // The shaped window needs X11, so the program always runs on X (through XWayland on a Wayland session).
   // The program reads no command line of its own; Qt gets just its name and the platform.
+  const qt_host::PlatformChoice choice = qt_host::ChoosePlatform();
+  if (!choice.fallbackReason.empty())
+    std::fprintf(stderr, STOPWATCH_PROGRAM_NAME ": %s: running through XWayland\n",
+                 choice.fallbackReason.c_str());
   // A tick repaints a 17 x 17 box: sending it is cheaper than sharing memory for it, and a shared-memory
   // flush makes Qt's X reader thread wake for the server's completion event on every tick.
   qputenv("QT_XCB_NO_MITSHM", "1");
   static int argc = 3;
-  static char name[] = "stopwatch", platformFlag[] = "-platform", platform[] = "xcb";
+  static char name[] = "stopwatch", platformFlag[] = "-platform", platform[16] = {};
+  std::strncpy(platform, choice.platform, sizeof platform - 1);
   static char* argv[] = {name, platformFlag, platform, nullptr};
   qt_host::StartUpGuard guard(platform);  // first: it connects before any thread starts
   std::jthread fontConfiguration = qt_host::ReadFontConfiguration();  // while Qt starts

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "product.h"
+#include "session_platform.h"
 
 namespace qt_host {
 namespace {
@@ -53,7 +54,7 @@ void PassOnHeld() {
 
 // Qt names no reason when its platform plugin fails: the loader's own is found by loading it again.
 std::string PlatformPluginFailure() {
-  const QString file = QStringLiteral("platforms/libq") + platformName + QStringLiteral(".so");
+  const QString file = PlatformPluginFile(platformName);
   const QStringList folders = QCoreApplication::libraryPaths();
   for (const QString& folder : folders) {
     QLibrary plugin(folder + u'/' + file);
@@ -61,7 +62,9 @@ std::string PlatformPluginFailure() {
     if (!plugin.load())
       return "cannot load Qt's " + platformName.toStdString() +
              " platform plugin: " + plugin.errorString().toStdString();
-    // It loads, so it was its start that failed, and Qt's xcb plugin fails to start only without a display.
+    // It loads, so it was its start that failed, which it does only without its display.
+    if (platformName != QLatin1String("xcb"))
+      return "Qt's " + platformName.toStdString() + " platform could not start";
     return "cannot open the X display \"" + displayName + "\": Qt's connection to it failed";
   }
   return "Qt's " + platformName.toStdString() + " platform plugin is not installed; looked for " +
@@ -91,9 +94,12 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
 }  // namespace
 
 StartUpGuard::StartUpGuard(const char* platform) {
-  if (!display_.failure().empty()) FailWith(display_.failure());
-  if (const char* display = std::getenv("DISPLAY")) displayName = display;
   platformName = QString::fromLatin1(platform);
+  if (platformName == QLatin1String("xcb")) {
+    display_.emplace();
+    if (!display_->failure().empty()) FailWith(display_->failure());
+    if (const char* display = std::getenv("DISPLAY")) displayName = display;
+  }
   usualHandler = qInstallMessageHandler(Messages);
   // Xlib ends the program itself when Qt's connection breaks inside Qt's own set-up; what Qt said goes too.
   std::atexit(PassOnHeld);
@@ -106,14 +112,14 @@ StartUpGuard::~StartUpGuard() {
 void StartUpGuard::qtConnected() {
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
     qtConnection = x11->connection();
-  display_.release();
+  if (display_) display_->release();
 }
 
 void StartUpGuard::finish() {
   if (finished_) return;
   finished_ = true;
   startingUp = false;
-  display_.release();
+  if (display_) display_->release();
   PassOnHeld();
 }
 
@@ -121,7 +127,7 @@ void StartUpGuard::finishFailed() {
   if (finished_) return;
   finished_ = true;
   startingUp = false;
-  display_.release();
+  if (display_) display_->release();
   const std::lock_guard lock(heldMutex);
   held.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <optional>
 #include <string>
 
 #include "display_hold.h"
@@ -14,8 +15,8 @@ namespace qt_host {
 // connection closed by the server, is still told in one line after the hold ends.
 class StartUpGuard {
  public:
-  // Connects to the display first, before any thread starts; ends the program at once if it cannot.
-  // `platform` is the Qt platform plugin the program asks for.
+  // On X, connects to the display first, before any thread starts, and ends the program at once if it
+  // cannot. `platform` is the Qt platform plugin the program asks for.
   explicit StartUpGuard(const char* platform);
   ~StartUpGuard();
   StartUpGuard(const StartUpGuard&) = delete;
@@ -29,7 +30,7 @@ class StartUpGuard {
   void finishFailed();
 
  private:
-  DisplayHold display_;
+  std::optional<DisplayHold> display_;  // on X
   bool finished_ = false;
 };
 

@@ -13,6 +13,8 @@ class WindowMove {
  public:
   // The move on X: the window manager's where it offers one, the window's own otherwise.
   static std::unique_ptr<WindowMove> OnX(QWindow& window);
+  // The move on Wayland: the compositor's.
+  static std::unique_ptr<WindowMove> OnWayland(QWindow& window);
   virtual ~WindowMove() = default;
 
   virtual void start() = 0;

@@ -20,7 +20,8 @@ struct FormLook {
 };
 
 // How a form window's pixels reach the screen, chosen once the native window exists (`ChooseOutput`): the
-// X server keeping the picture (`XWindowOutput`), or a Qt backing store. Each keeps
+// X server keeping the picture (`XWindowOutput`), or a Qt backing store, on Wayland with the key as its
+// surface's alpha. Each keeps
 // the background picture as far as it needs it.
 class WindowOutput {
  public:
@@ -38,6 +39,9 @@ class WindowOutput {
   virtual void paint(const std::vector<const forms::Label*>& labels) = 0;
   // The text colour changed: nothing drawn before may be shown again.
   virtual void restyled() {}
+  // The colour key is set: an output whose surface has an alpha channel shows the key's pixels as
+  // transparent; on X the window's shape takes them out instead.
+  virtual void keyed(QRgb) {}
   // The label's box as shown, in form pixels, where the output draws boxes alone; else a null image.
   virtual QImage drawnBox(const forms::Label&) { return {}; }
 };

@@ -1,5 +1,5 @@
-// On a Wayland session the program still runs on X, through XWayland, because only X can cut the window to
-// the skin's outline.
+// On a Wayland session with QT_QPA_PLATFORM=xcb the program runs on X, through XWayland, and is shaped there
+// as on any X server.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -27,9 +27,10 @@ bool OnPath(const std::string& program) {
   return desktop::ChildProcess(options).waitForExit(desktop::kProcessTimeout) == desktop::ExitStatus{true, 0};
 }
 
-StopwatchLaunch OnWayland() {
+StopwatchLaunch OnWaylandAskingForX11() {
   StopwatchLaunch launch;
   launch.environment["WAYLAND_DISPLAY"] = kSocket;
+  launch.environment["QT_QPA_PLATFORM"] = "xcb";
   launch.windowTimeout = 40s;  // XWayland starts with the first X client
   return launch;
 }
@@ -67,13 +68,13 @@ class HeadlessWeston {
   std::string xDisplay_;
 };
 
-TEST(WaylandSession, ProgramShowsAShapedWindowThroughXWayland) {
+TEST(WaylandSession, ProgramAskedForX11ShowsAShapedWindowThroughXWayland) {
   if (!OnPath("weston") || !OnPath("Xwayland")) GTEST_SKIP() << "weston and xwayland are not installed";
   const desktop::ScratchDirectory scratch;
   const HeadlessWeston weston(scratch);
   ASSERT_FALSE(weston.xDisplay().empty()) << weston.log();
 
-  StopwatchProcess watch(weston.xDisplay(), scratch, OnWayland());
+  StopwatchProcess watch(weston.xDisplay(), scratch, OnWaylandAskingForX11());
   const desktop::XConnection x(weston.xDisplay());
   ASSERT_TRUE(desktop::HasShapeExtension(x.get()));
   const desktop::PixelMask shape = desktop::BoundingShape(x.get(), watch.window(), layout::kWindowSize);
