@@ -1,18 +1,21 @@
 #include "app/form1.h"
 
 #include "app/control_table.h"
+#include "cursor_hot_spots.h"
 
 namespace app {
 
-Form1::Form1()
-    : Form(kForm1Spec),
-      lblmin(*this, LabelNamed("lblmin")),
-      lblsec(*this, LabelNamed("lblsec")),
-      lblmilsec(*this, LabelNamed("lblmilsec")),
-      cmdstart(*this, LabelNamed("cmdstart")),
-      cmdreset(*this, LabelNamed("cmdreset")),
-      Label1(*this, LabelNamed("Label1")),
-      Timer(*this, TimerNamed("Timer")) {}
+// A cursor the artwork does not draw would show as the default arrow.
+consteval bool EveryCursorIsDrawn() {
+  for (const forms::LabelSpec& row : kLabelTable) {
+    if (row.cursor.isDefault()) continue;
+    bool drawn = false;
+    for (const auto& spot : cursor_hot_spots::kCursorHotSpots) drawn = drawn || spot.name == row.cursor.image;
+    if (!drawn) return false;
+  }
+  return true;
+}
+static_assert(EveryCursorIsDrawn(), "the control table names a cursor the artwork does not draw");
 
 void Form1::Form_Load() {
   ApplyColourKey();
