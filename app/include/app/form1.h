@@ -10,7 +10,6 @@
 #include "forms/mouse.h"
 #include "forms/timer.h"
 #include "timekeeping/elapsed_count.h"
-#include "user32/user32.h"
 
 // The form's labels: one member for each row of the control table, named as the row and built from it.
 // clang-format off
@@ -37,7 +36,6 @@ class Form1 : public forms::Form {
 
  private:
   void ApplyColourKey();
-  HWND hWnd() const { return static_cast<HWND>(Form::hWnd()); }
 };
 #undef STOPWATCH_LABEL_MEMBER
 
