@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "resources/cursor_hot_spots.h"
 #include "display_scale.h"
 #include "forms/label.h"
 #include "resource_names.h"
+#include "resources/cursor_hot_spots.h"
 #include "resources/scaled_artwork.h"
 
 namespace win32_host {
