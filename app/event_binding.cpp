@@ -65,7 +65,7 @@ void Bind(Form1& form, const EventBinding& row) {
       return;
     case Event::Click:
     case Event::Change: {
-      forms::Label& label = *form.findLabel(row.source);  // the table's names are checked while compiling
+      forms::Label& label = *form.findLabel(row.source);  // checked while compiling: a row, with its member
       (row.event == Event::Click ? label.Click : label.Change) = run;
       return;
     }

@@ -1,18 +1,29 @@
 #include "app/form1.h"
 
 #include "app/control_table.h"
+#include "resources/cursor_hot_spots.h"
+#include "user32/user32.h"
 
 namespace app {
+namespace {
 
-Form1::Form1()
-    : Form(kForm1Spec),
-      lblmin(*this, LabelNamed("lblmin")),
-      lblsec(*this, LabelNamed("lblsec")),
-      lblmilsec(*this, LabelNamed("lblmilsec")),
-      cmdstart(*this, LabelNamed("cmdstart")),
-      cmdreset(*this, LabelNamed("cmdreset")),
-      Label1(*this, LabelNamed("Label1")),
-      Timer(*this, TimerNamed("Timer")) {}
+HWND WindowOf(const forms::Form& form) {
+  return static_cast<HWND>(form.hWnd());
+}
+
+}  // namespace
+
+// A cursor the artwork does not draw would show as the default arrow.
+consteval bool EveryCursorIsDrawn() {
+  for (const forms::LabelSpec& row : kLabelTable) {
+    if (row.cursor.isDefault()) continue;
+    bool drawn = false;
+    for (const auto& spot : cursor_hot_spots::kCursorHotSpots) drawn = drawn || spot.name == row.cursor.image;
+    if (!drawn) return false;
+  }
+  return true;
+}
+static_assert(EveryCursorIsDrawn(), "the control table names a cursor the artwork does not draw");
 
 void Form1::Form_Load() {
   ApplyColourKey();
@@ -20,14 +31,14 @@ void Form1::Form_Load() {
 
 void Form1::ApplyColourKey() {
   constexpr COLORREF kWhite = 0x00FFFFFF;  // red, green and blue 255 in the 0x00BBGGRR layout
-  const LONG style = GetWindowLongA(hWnd(), GWL_EXSTYLE);
-  SetWindowLongA(hWnd(), GWL_EXSTYLE, style | WS_EX_LAYERED);
-  SetLayeredWindowAttributes(hWnd(), kWhite, 0, LWA_COLORKEY);
+  const LONG style = GetWindowLongA(WindowOf(*this), GWL_EXSTYLE);
+  SetWindowLongA(WindowOf(*this), GWL_EXSTYLE, style | WS_EX_LAYERED);
+  SetLayeredWindowAttributes(WindowOf(*this), kWhite, 0, LWA_COLORKEY);
 }
 
 void Form1::Form_MouseDown(forms::MouseButton, int, int, int) {
   ReleaseCapture();
-  SendMessageA(hWnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);  // returns when the system's move is over
+  SendMessageA(WindowOf(*this), WM_NCLBUTTONDOWN, HTCAPTION, 0);  // returns when the system's move is over
 }
 
 void Form1::Label1_Click() {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "cursor_hot_spots.h"
+#include "resources/cursor_hot_spots.h"
 #include "skin_bitmap.h"
 
 namespace qt_host {

@@ -140,10 +140,6 @@ int FormWindow::runEventLoop() {
   return QGuiApplication::exec();
 }
 
-forms::NativeHandle FormWindow::nativeHandle() const {
-  return const_cast<FormWindow*>(this);
-}
-
 void FormWindow::textChanged(const forms::Label& label) {
   // Painted once the handler has returned, so a carry's passing "60" never shows.
   if (!inHostTick_ && !paintPosted_) {
@@ -179,16 +175,14 @@ void FormWindow::timerChanged(const forms::Timer& timer) {
 void FormWindow::end() {
   for (auto& timer : timers_) timer->stop();
   hide();
-  QCoreApplication::exit(0);
+  QCoreApplication::exit(exitStatus_);
 }
 
 void FormWindow::fail(std::string_view message) {
   std::fprintf(stderr, STOPWATCH_PROGRAM_NAME ": run-time error: %.*s\n", static_cast<int>(message.size()),
                message.data());
-  for (auto& timer : timers_) timer->stop();
-  hide();
   exitStatus_ = 1;
-  QCoreApplication::exit(exitStatus_);
+  end();
 }
 
 QImage FormWindow::composedImage() {
@@ -233,14 +227,6 @@ void FormWindow::applyShape(const forms::Label& label) {
   SetDeviceShape(*this, shape_);
 }
 
-void FormWindow::releasePointerGrab() {
-  setMouseGrabEnabled(false);
-}
-
-void FormWindow::startMove() {
-  move_->start();
-}
-
 QAccessibleInterface* FormWindow::accessibleRoot() const {
   return QAccessible::queryAccessibleInterface(const_cast<FormWindow*>(this));
 }
@@ -248,12 +234,8 @@ QAccessibleInterface* FormWindow::accessibleRoot() const {
 bool FormWindow::event(QEvent* event) {
   if (event->type() == QEvent::PlatformSurface &&
       static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
-    surfaceCreated();
+    output_ = ChooseOutput(*this, look_, /*serverMayKeepPicture=*/true);
   return QWindow::event(event);
-}
-
-void FormWindow::surfaceCreated() {
-  output_ = ChooseOutput(*this, look_, /*serverMayKeepPicture=*/true);
 }
 
 void FormWindow::exposeEvent(QExposeEvent*) {

@@ -45,7 +45,7 @@ class FormWindow final : public QWindow, public forms::Host {
   // What the host's own timer does on each expiry: the tick, then the repaint of what it changed.
   void deliverTick(forms::Timer& timer);
   void fail(std::string_view message) override;
-  forms::NativeHandle nativeHandle() const override;
+  forms::NativeHandle nativeHandle() const override { return const_cast<FormWindow*>(this); }
   bool createWindow() override;
   void showWindow() override;
   int runEventLoop() override;
@@ -57,10 +57,10 @@ class FormWindow final : public QWindow, public forms::Host {
   void setExtendedStyle(long style) { extendedStyle_ = style; }
   // Takes exactly the pixels whose displayed colour is `key` out of the window, for sight and input.
   void setColourKey(QRgb key);
-  void releasePointerGrab();
+  void releasePointerGrab() { setMouseGrabEnabled(false); }
   // Moves the window with the pointer until the button is released: the window manager's move where it
   // offers one, the window's own otherwise.
-  void startMove();
+  void startMove() { move_->start(); }
 
   // What screen readers see of the window: the form's window and labels.
   QAccessibleInterface* accessibleRoot() const override;
@@ -75,7 +75,6 @@ class FormWindow final : public QWindow, public forms::Host {
 
  private:
   void paintChangedText();
-  void surfaceCreated();
   QImage composedImage();
   void applyShape();
   void applyShape(const forms::Label& label);

@@ -3,7 +3,9 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <system_error>
 
 namespace qt_host {
 namespace {
@@ -17,28 +19,22 @@ itimerspec Every(int intervalMs) {
 
 PeriodicTimer::PeriodicTimer(std::function<void()> onTick)
     : onTick_(std::move(onTick)), fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
-  if (fd_ >= 0) {
-    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { expired(); });
-  } else {
-    fallback_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&fallback_, &QTimer::timeout, [this] { onTick_(); });
-  }
+  if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
+  notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { expired(); });
 }
 
 PeriodicTimer::~PeriodicTimer() {
   notifier_.reset();
-  if (fd_ >= 0) close(fd_);
+  close(fd_);
 }
 
 void PeriodicTimer::start(int intervalMs) {
-  if (fd_ < 0) return fallback_.start(intervalMs);
   const itimerspec every = Every(intervalMs);
   timerfd_settime(fd_, 0, &every, nullptr);
 }
 
 void PeriodicTimer::stop() {
-  if (fd_ < 0) return fallback_.stop();
   const itimerspec disarmed{};
   timerfd_settime(fd_, 0, &disarmed, nullptr);  // also forgets expiries not read yet
 }

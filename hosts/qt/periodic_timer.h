@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QSocketNotifier>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -10,7 +9,7 @@ namespace qt_host {
 // A periodic timer on the UI thread that keeps to its interval within the kernel's precision: a timerfd
 // watched by the event loop. Qt's own timers wake up to a millisecond late, which shows as jitter in the
 // ticks. An expiry that comes late is one tick, however many intervals it missed: late ticks are not made up.
-// Where no timerfd can be had, a precise QTimer does the work.
+// Every Linux since 2.6.25 has timerfd; failing to make one (no file descriptors left) throws.
 class PeriodicTimer {
  public:
   explicit PeriodicTimer(std::function<void()> onTick);
@@ -27,7 +26,6 @@ class PeriodicTimer {
   std::function<void()> onTick_;
   int fd_;
   std::unique_ptr<QSocketNotifier> notifier_;
-  QTimer fallback_;
 };
 
 }  // namespace qt_host

@@ -23,14 +23,6 @@ inline QRect DeviceRect(const QRect& box, double scale) {
                static_cast<int>(std::ceil((box.y() + box.height()) * scale)) - top);
 }
 
-// The client pixels that cover a rectangle of device pixels.
-inline QRect ClientRect(const QRect& device, double scale) {
-  const int left = static_cast<int>(std::floor(device.x() / scale));
-  const int top = static_cast<int>(std::floor(device.y() / scale));
-  return QRect(left, top, static_cast<int>(std::ceil((device.x() + device.width()) / scale)) - left,
-               static_cast<int>(std::ceil((device.y() + device.height()) / scale)) - top);
-}
-
 // A box drawn at a fractional scale takes in up to a pixel of what is around it.
 inline QRect AroundBox(const QRect& box) {
   return box.adjusted(-1, -1, 1, 1);

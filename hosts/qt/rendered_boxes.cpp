@@ -5,11 +5,7 @@
 
 namespace qt_host {
 
-const QImage& RenderedBoxes::get(const forms::Label& label, double scale) {
-  if (scale != scale_) {
-    labels_.clear();
-    scale_ = scale;
-  }
+const QImage& RenderedBoxes::get(const forms::Label& label) {
   auto owner =
       std::find_if(labels_.begin(), labels_.end(), [&](const LabelBoxes& l) { return l.label == &label; });
   if (owner == labels_.end()) {
@@ -37,7 +33,7 @@ const QImage& RenderedBoxes::get(const forms::Label& label, double scale) {
   }
   Box* const box = &boxes[slot];
   box->text = label.text();
-  box->image = draw_(label, scale);
+  box->image = draw_(label);
   box->lastUse = uses_;
   return box->image;
 }

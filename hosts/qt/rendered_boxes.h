@@ -12,16 +12,15 @@ namespace qt_host {
 
 // Each label's box as drawn, in device pixels, for each text it has shown lately: a tick puts the box in
 // again instead of laying out and drawing its text. The displays show few texts over and over ("0" to
-// "60"), but minutes have no limit, so each label keeps its `capacity` texts used last. A box is drawn
-// for one device scale; another scale starts afresh.
+// "60"), but minutes have no limit, so each label keeps its `capacity` texts used last.
 class RenderedBoxes {
  public:
-  using Draw = std::function<QImage(const forms::Label&, double scale)>;
+  using Draw = std::function<QImage(const forms::Label&)>;
 
   RenderedBoxes(std::size_t capacity, Draw draw) : capacity_(capacity), draw_(std::move(draw)) {}
 
   // The label's box showing its current text; drawn only if not kept.
-  const QImage& get(const forms::Label& label, double scale);
+  const QImage& get(const forms::Label& label);
   void clear() { labels_.clear(); }
 
  private:
@@ -38,7 +37,6 @@ class RenderedBoxes {
 
   std::size_t capacity_;
   Draw draw_;
-  double scale_ = 1;
   std::uint64_t uses_ = 0;
   std::vector<LabelBoxes> labels_;
 };

@@ -32,11 +32,11 @@ LONG SetWindowLongA(HWND handle, int index, LONG value) {
   return previous;
 }
 
-BOOL SetLayeredWindowAttributes(HWND handle, COLORREF key, BYTE alpha, unsigned long flags) {
+// The form keys out a colour only: it asks for no opacity.
+BOOL SetLayeredWindowAttributes(HWND handle, COLORREF key, BYTE, unsigned long flags) {
   qt_host::FormWindow* window = WindowOf(handle);
   if (!window || !(window->extendedStyle() & WS_EX_LAYERED)) return 0;
   if (flags & LWA_COLORKEY) window->setColourKey(FromColorRef(key));
-  if (flags & LWA_ALPHA) window->setOpacity(alpha / 255.0);  // without the flag, alpha means nothing
   return 1;
 }
 

@@ -21,8 +21,7 @@ struct FormLook {
 
 // How a form window's pixels reach the screen, chosen once the native window exists (`ChooseOutput`): the
 // X server keeping the picture (`XWindowOutput`), or a Qt backing store, on Wayland with the key as its
-// surface's alpha. Each keeps
-// the background picture as far as it needs it.
+// surface's alpha. Each keeps the picture as it needs.
 class WindowOutput {
  public:
   virtual ~WindowOutput() = default;

@@ -62,116 +62,32 @@ xcb_connection_t* Connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
-void SendMoveResize(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root, xcb_atom_t type,
-                    std::int16_t x, std::int16_t y, std::uint32_t action, std::uint32_t button) {
-  xcb_client_message_event_t request{};
-  request.response_type = XCB_CLIENT_MESSAGE;
-  request.format = 32;
-  request.window = window;
-  request.type = type;
-  request.data.data32[0] = static_cast<std::uint32_t>(x);  // device pixels, as X counts them
-  request.data.data32[1] = static_cast<std::uint32_t>(y);
-  request.data.data32[2] = action;
-  request.data.data32[3] = button;
-  request.data.data32[4] = kSourceApplication;
-  xcb_send_event(connection, 0, root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&request));
-  xcb_flush(connection);
-}
-
-enum class MoveRequest {
-  kSent,        // the window manager runs the move from now on
-  kButtonIsUp,  // the press is over already, which moves nothing
-  kNotOffered,  // no window manager offers the move
-};
-
-// Whether a window manager offers to move windows with the pointer (EWMH _NET_WM_MOVERESIZE).
-bool WindowManagerOffersMove(const QWindow& window) {
-  xcb_connection_t* connection = Connection();
-  if (!connection) return false;
-  const ReplyPtr<xcb_query_pointer_reply_t> pointer(
-      xcb_query_pointer_reply(
-          connection, xcb_query_pointer(connection, static_cast<xcb_window_t>(window.winId())), nullptr),
-      &std::free);
-  return pointer && Supports(connection, pointer->root, Atom(connection, "_NET_WM_MOVERESIZE"));
-}
-
-// Asks the window manager to move `window` with the pointer until `button` is released (the EWMH
-// _NET_WM_MOVERESIZE request), as from `pressedAt`, the press's root position in device pixels: the window
-// then keeps its place under the pointer from the press on, however late the request. Qt's own request always
-// names the left button, so a move started with another button would never end. Sent only while a button is
-// still held: a window manager that gets the request after the release waits for a release that never comes,
-// and the window sticks to the pointer.
-MoveRequest RequestWindowManagerMove(const QWindow& window, Qt::MouseButton button, QPoint pressedAt) {
-  xcb_connection_t* connection = Connection();
-  if (!connection) return MoveRequest::kNotOffered;
-
-  const auto id = static_cast<xcb_window_t>(window.winId());
-  const ReplyPtr<xcb_query_pointer_reply_t> pointer(
-      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, id), nullptr), &std::free);
-  const xcb_atom_t moveResize = Atom(connection, "_NET_WM_MOVERESIZE");
-  if (!pointer || !Supports(connection, pointer->root, moveResize)) return MoveRequest::kNotOffered;
-  if (!(pointer->mask & kAnyButtonHeld)) return MoveRequest::kButtonIsUp;
-
-  // The window manager can take the pointer only once the press's implicit grab is given up.
-  xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
-  SendMoveResize(connection, id, pointer->root, moveResize, static_cast<std::int16_t>(pressedAt.x()),
-                 static_cast<std::int16_t>(pressedAt.y()), kMoveDirection, ButtonNumber(button));
-  return MoveRequest::kSent;
-}
-
-// Withdraws a move request whose button was released before the window manager took the pointer.
-void CancelWindowManagerMove(const QWindow& window) {
-  xcb_connection_t* connection = Connection();
-  if (!connection) return;
-  const auto id = static_cast<xcb_window_t>(window.winId());
-  const ReplyPtr<xcb_query_pointer_reply_t> pointer(
-      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, id), nullptr), &std::free);
-  if (!pointer) return;
-  SendMoveResize(connection, id, pointer->root, Atom(connection, "_NET_WM_MOVERESIZE"), pointer->root_x,
-                 pointer->root_y, kCancel, 0);
-}
-
 // Where the pointer is on the screen in device pixels, which X counts in whole numbers: the window follows
 // the pointer exactly on a scaled screen, where positions in Qt's pixels are rounded.
 QPoint DevicePixels(const QWindow& window, const QMouseEvent& event) {
   return (event.globalPosition() * window.devicePixelRatio()).toPoint();
 }
 
-// Where a window's origin is on the screen, in device pixels.
-std::optional<QPoint> ScreenOrigin(xcb_connection_t* connection, xcb_window_t window) {
-  const ReplyPtr<xcb_get_geometry_reply_t> geometry(
-      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
-  if (!geometry) return std::nullopt;
-  const ReplyPtr<xcb_translate_coordinates_reply_t> origin(
-      xcb_translate_coordinates_reply(
-          connection, xcb_translate_coordinates(connection, window, geometry->root, 0, 0), nullptr),
-      &std::free);
-  if (!origin) return std::nullopt;
-  return QPoint(origin->dst_x, origin->dst_y);
-}
-
 // How often the pointer is looked at while a press on the body is under way: once the window's own grab is
 // given up for the window manager, neither the pointer's motion off the window nor the release need reach it.
 constexpr auto kDragWatchInterval = std::chrono::milliseconds(20);
 
+// The window manager's move where it offers one (EWMH _NET_WM_MOVERESIZE), the window's own otherwise.
 class XWindowMove final : public WindowMove {
  public:
-  explicit XWindowMove(QWindow& window) : window_(window) {
+  explicit XWindowMove(QWindow& window) : window_(window), connection_(Connection()) {
     dragWatch_.setInterval(kDragWatchInterval);
     QObject::connect(&dragWatch_, &QTimer::timeout, &window_, [this] { watchPointer(); });
   }
 
   void start() override {
-    xcb_connection_t* connection = Connection();
-    const std::optional<QPoint> origin =
-        connection ? ScreenOrigin(connection, static_cast<xcb_window_t>(window_.winId())) : std::nullopt;
+    const std::optional<QPoint> origin = screenOrigin();
     if (!origin) return;
     windowAtPress_ = *origin;
     // The window manager's move is asked for at the pointer's first motion: a tap, whose button is up
     // before any window manager could take the pointer, then asks for nothing.
-    if (WindowManagerOffersMove(window_)) {
+    const auto pointer = queryPointer();
+    if (pointer && Supports(connection_, pointer->root, moveResize())) {
       state_ = State::kAwaitingMotion;
       dragWatch_.start();
     } else {
@@ -203,8 +119,7 @@ class XWindowMove final : public WindowMove {
   }
 
   bool released(const QMouseEvent& event) override {
-    const State state = std::exchange(state_, State::kNone);
-    switch (state) {
+    switch (std::exchange(state_, State::kNone)) {
       case State::kOwnMove:
         window_.setMouseGrabEnabled(false);
         return true;
@@ -214,7 +129,8 @@ class XWindowMove final : public WindowMove {
         return true;
       case State::kWindowManagerAsked:
         // Released before the window manager took the pointer: it would wait for a release that never comes.
-        CancelWindowManagerMove(window_);
+        if (const auto pointer = queryPointer())
+          sendMoveResize(pointer->root, pointer->root_x, pointer->root_y, kCancel, 0);
         dragWatch_.stop();
         finishDrag(DevicePixels(window_, event));
         return true;
@@ -231,21 +147,54 @@ class XWindowMove final : public WindowMove {
     kOwnMove,             // where no window manager runs the move: the window follows the pointer itself
   };
 
+  xcb_window_t id() const { return static_cast<xcb_window_t>(window_.winId()); }
+  xcb_atom_t moveResize() const { return Atom(connection_, "_NET_WM_MOVERESIZE"); }
+  ReplyPtr<xcb_query_pointer_reply_t> queryPointer() const {
+    return {xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, id()), nullptr), &std::free};
+  }
+
+  // Asks the window manager to move the window until the pressed button is released, as from the press's
+  // position: the window then keeps its place under the pointer from the press on, however late the request.
+  // Qt's own request always names the left button, so a move started with another would never end. Sent
+  // only while a button is still held: a window manager that gets the request after the release waits for a
+  // release that never comes, and the window sticks to the pointer.
+  bool requestWindowManagerMove() {
+    const auto pointer = queryPointer();
+    if (!pointer || !Supports(connection_, pointer->root, moveResize()) || !(pointer->mask & kAnyButtonHeld))
+      return false;
+    // The window manager can take the pointer only once the press's implicit grab is given up.
+    xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+    sendMoveResize(pointer->root, static_cast<std::int16_t>(pressedAt_.x()),
+                   static_cast<std::int16_t>(pressedAt_.y()), kMoveDirection, ButtonNumber(pressedButton_));
+    return true;
+  }
+
+  void sendMoveResize(xcb_window_t root, std::int16_t x, std::int16_t y, std::uint32_t action,
+                      std::uint32_t button) {
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id();
+    request.type = moveResize();
+    request.data.data32[0] = static_cast<std::uint32_t>(x);  // device pixels, as X counts them
+    request.data.data32[1] = static_cast<std::uint32_t>(y);
+    request.data.data32[2] = action;
+    request.data.data32[3] = button;
+    request.data.data32[4] = kSourceApplication;
+    xcb_send_event(connection_, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection_);
+  }
+
   void askWindowManager() {
-    state_ = RequestWindowManagerMove(window_, pressedButton_, pressedAt_) == MoveRequest::kSent
-                 ? State::kWindowManagerAsked
-                 : State::kNone;
+    state_ = requestWindowManagerMove() ? State::kWindowManagerAsked : State::kNone;
     if (state_ == State::kNone) dragWatch_.stop();
   }
 
   void watchPointer() {
-    xcb_connection_t* connection = Connection();
-    const ReplyPtr<xcb_query_pointer_reply_t> pointer(
-        connection ? xcb_query_pointer_reply(
-                         connection,
-                         xcb_query_pointer(connection, static_cast<xcb_window_t>(window_.winId())), nullptr)
-                   : nullptr,
-        &std::free);
+    const auto pointer =
+        connection_ ? queryPointer() : ReplyPtr<xcb_query_pointer_reply_t>(nullptr, &std::free);
     if (!pointer) return;
     const QPoint at(pointer->root_x, pointer->root_y);
     if (pointer->mask & kAnyButtonHeld) {
@@ -261,24 +210,33 @@ class XWindowMove final : public WindowMove {
   // every motion came before, leaves the window where it was. Such a drag is finished here from the press and
   // release points; a window the window manager moved at all is the manager's, snapped or held at an edge.
   void finishDrag(QPoint releasedAt) {
-    xcb_connection_t* connection = Connection();
-    if (!connection || releasedAt == pressedAt_) return;
-    if (ScreenOrigin(connection, static_cast<xcb_window_t>(window_.winId())) == windowAtPress_)
-      moveTo(releasedAt);
+    if (releasedAt != pressedAt_ && screenOrigin() == windowAtPress_) moveTo(releasedAt);
+  }
+
+  // Where the window's origin is on the screen, in device pixels.
+  std::optional<QPoint> screenOrigin() const {
+    if (!connection_) return std::nullopt;
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, id()), nullptr), &std::free);
+    if (!geometry) return std::nullopt;
+    const ReplyPtr<xcb_translate_coordinates_reply_t> origin(
+        xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, id(), geometry->root, 0, 0), nullptr),
+        &std::free);
+    if (!origin) return std::nullopt;
+    return QPoint(origin->dst_x, origin->dst_y);
   }
 
   // Puts the window where the pointer's travel from the press takes it.
   void moveTo(QPoint pointer) {
-    xcb_connection_t* connection = Connection();
-    if (!connection) return;
     const QPoint to = windowAtPress_ + pointer - pressedAt_;
     const std::uint32_t position[] = {static_cast<std::uint32_t>(to.x()), static_cast<std::uint32_t>(to.y())};
-    xcb_configure_window(connection, static_cast<xcb_window_t>(window_.winId()),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
-    xcb_flush(connection);
+    xcb_configure_window(connection_, id(), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+    xcb_flush(connection_);
   }
 
   QWindow& window_;
+  xcb_connection_t* connection_;  // none off X
   State state_ = State::kNone;
   Qt::MouseButton pressedButton_ = Qt::LeftButton;  // of the press being delivered: a move follows it
   QPoint pressedAt_;                                // where that press was, in device pixels

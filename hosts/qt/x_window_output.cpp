@@ -76,13 +76,12 @@ XWindowOutput::XWindowOutput(const QWindow& window, FormLook& look, xcb_connecti
       depth_(depth),
       gc_(xcb_generate_id(connection)),
       picture_(LoadBackground(look.form, 1.0)),
-      boxes_(kBoxesPerLabel,
-             [this](const forms::Label& label, double scale) { return drawBox(label, scale); }) {
+      boxes_(kBoxesPerLabel, [this](const forms::Label& label) { return drawBox(label); }) {
   const std::uint32_t noExposures = 0;
   xcb_create_gc(connection_, gc_, id_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
   for (const forms::Label* label : look.form.labels()) {
     const QRect area = AroundBox(ToQRect(label->box())) & picture_.rect();
-    underLabels_.push_back({area, picture_.copy(area)});
+    underLabels_.push_back({label, area, picture_.copy(area)});
   }
   // The server keeps the picture as the window's background.
   const QImage background = picture_.convertToFormat(QImage::Format_RGB32);
@@ -112,7 +111,7 @@ void XWindowOutput::shown() {
   // The boxes of the texts shown are drawn while the window manager maps the window, so that the first
   // expose only puts them.
   for (const forms::Label* label : look_.form.labels())
-    if (!label->text().empty()) boxes_.get(*label, 1.0);
+    if (!label->text().empty()) boxes_.get(*label);
 }
 
 void XWindowOutput::exposed() {
@@ -125,20 +124,15 @@ void XWindowOutput::paint(const std::vector<const forms::Label*>& labels) {
   for (const forms::Label* label : labels) putBox(*label);
 }
 
-QImage XWindowOutput::drawBox(const forms::Label& label, double scale) {
-  const QRect device = DeviceRect(ToQRect(label.box()), scale);
-  const QRect area = ClientRect(device, scale);
-  const auto piece = std::find_if(underLabels_.begin(), underLabels_.end(), [&](const Piece& p) {
-    return p.area.contains(area & QRect(QPoint(), window_.size()));
-  });
-  const bool whole = piece == underLabels_.end();
-  QImage image(device.size(), QImage::Format_RGB32);
+QImage XWindowOutput::drawBox(const forms::Label& label) {
+  const QRect box = ToQRect(label.box());
+  const Piece& piece = *std::find_if(underLabels_.begin(), underLabels_.end(),
+                                     [&](const Piece& p) { return p.label == &label; });
+  QImage image(box.size(), QImage::Format_RGB32);
   QPainter painter(&image);
-  painter.translate(-device.topLeft());
-  if (scale != 1.0) painter.scale(scale, scale);
-  QtPainter formPainter(painter, whole ? picture() : piece->image, look_.textColour, look_.fonts,
-                        whole ? QPoint() : piece->area.topLeft());
-  look_.form.paint(formPainter, {area.x(), area.y(), area.width(), area.height()});
+  painter.translate(-box.topLeft());
+  QtPainter formPainter(painter, piece.image, look_.textColour, look_.fonts, piece.area.topLeft());
+  look_.form.paint(formPainter, label.box());
   painter.end();
   // An image once painted keeps its paint engine, a few kilobytes, for as long as it lives: the box kept is
   // a copy, which has none.
@@ -146,7 +140,7 @@ QImage XWindowOutput::drawBox(const forms::Label& label, double scale) {
 }
 
 void XWindowOutput::putBox(const forms::Label& label) {
-  putImage(id_, boxes_.get(label, 1.0), ToQRect(label.box()).topLeft());
+  putImage(id_, boxes_.get(label), ToQRect(label.box()).topLeft());
   xcb_flush(connection_);
 }
 

@@ -13,13 +13,11 @@
 namespace qt_host {
 
 // Sends pixels straight to an X window: the picture once, as the window's background, which the server
-// paints exposed parts with by itself, and each label's box, drawn once per text (RenderedBoxes), put over
-// it with one request. Cheaper than a client backing store, which keeps a copy of the whole window and sends
-// through Qt's flush. The client lets go of its copy of the picture once the window is shown, keeping only
-// the few pixels around each label's box.
-// Only where one device pixel is one form pixel, and for the usual visual, 24-bit true colour in 32-bit
-// pixels in the client's byte order, whose pixels are those of QImage::Format_RGB32; elsewhere `ForWindow`
-// gives none.
+// paints exposed parts with itself, and each label's box, drawn once per text (RenderedBoxes), with one
+// request. Cheaper than a backing store, which keeps a copy of the whole window and sends through Qt's flush.
+// Once the window is shown the client keeps only the pixels around each label's box. Only where one device
+// pixel is one form pixel, and for the usual visual, 24-bit true colour in 32-bit pixels in the client's byte
+// order, whose pixels are those of QImage::Format_RGB32; elsewhere `ForWindow` gives none.
 class XWindowOutput final : public WindowOutput {
  public:
   static std::unique_ptr<XWindowOutput> ForWindow(const QWindow& window, FormLook& look);
@@ -33,11 +31,11 @@ class XWindowOutput final : public WindowOutput {
   void exposed() override;
   void paint(const std::vector<const forms::Label*>& labels) override;
   void restyled() override { boxes_.clear(); }
-  QImage drawnBox(const forms::Label& label) override { return drawBox(label, 1.0); }
+  QImage drawnBox(const forms::Label& label) override { return drawBox(label); }
 
  private:
   XWindowOutput(const QWindow& window, FormLook& look, xcb_connection_t* connection, std::uint8_t depth);
-  QImage drawBox(const forms::Label& label, double scale);
+  QImage drawBox(const forms::Label& label);
   void putBox(const forms::Label& label);
   void putImage(xcb_drawable_t drawable, const QImage& image, QPoint position);
 
@@ -49,6 +47,7 @@ class XWindowOutput final : public WindowOutput {
   xcb_gcontext_t gc_;
   QImage picture_;  // until the window is shown
   struct Piece {
+    const forms::Label* label;
     QRect area;
     QImage image;
   };

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "cursor_hot_spots.h"
 #include "display_scale.h"
 #include "forms/label.h"
 #include "resource_names.h"
-#include "scaled_artwork.h"
+#include "resources/cursor_hot_spots.h"
+#include "resources/scaled_artwork.h"
 
 namespace win32_host {
 namespace {

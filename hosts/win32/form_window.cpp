@@ -178,7 +178,11 @@ void FormWindow::timerChanged(const forms::Timer& timer) {
 }
 
 void FormWindow::end() {
-  ExitProcess(exitStatus_);
+  // No tick and no handler runs after this (the form has ended); the event loop returns at WM_QUIT, or
+  // forms::Run does not start it.
+  ticks_.stopAll();
+  if (window_) ShowWindow(window_, SW_HIDE);
+  PostQuitMessage(exitStatus_);
 }
 
 void FormWindow::fail(std::string_view message) {
@@ -186,7 +190,7 @@ void FormWindow::fail(std::string_view message) {
   const std::string text = "Run-time error:\n\n" + std::string(message);
   MessageBoxA(window_, text.c_str(), "Run-time error", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   exitStatus_ = 1;
-  ExitProcess(exitStatus_);
+  end();
 }
 
 LRESULT CALLBACK FormWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

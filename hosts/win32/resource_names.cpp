@@ -1,6 +1,6 @@
 #include "resource_names.h"
 
-#include "windows/resource_ids.h"
+#include "resources/resource_ids.h"
 
 namespace win32_host {
 namespace {

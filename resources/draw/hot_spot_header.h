@@ -12,7 +12,7 @@ struct NamedHotSpot {
   QPoint hotSpot;  // in the 32 x 32 image
 };
 
-// Text of resources/cursor_hot_spots.h, which the program includes.
+// Text of resources/include/resources/cursor_hot_spots.h, which the program includes.
 QString hotSpotHeaderText(const std::vector<NamedHotSpot>& hotSpots);
 
 }  // namespace artwork

@@ -135,7 +135,7 @@ int main(int argc, char* argv[]) {
     const std::string file = cursorDesigns()[i].name.toStdString() + ".ico";
     written = writeBytes(output / file, encodeIco(cursors[i]));
   }
-  written = written && writeText(output / "cursor_hot_spots.h", hotSpotHeaderText(hotSpots));
+  written = written && writeText(output / "include/resources/cursor_hot_spots.h", hotSpotHeaderText(hotSpots));
 
   std::vector<SkinRender> skinRenders;
   for (const int percent : kSkinPercents) {
@@ -155,7 +155,7 @@ int main(int argc, char* argv[]) {
     const std::string file = design.name.toStdString() + "_scaled.ico";
     written = written && writeBytes(output / file, encodeIco(images));
   }
-  written = written && writeText(output / "scaled_artwork.h",
+  written = written && writeText(output / "include/resources/scaled_artwork.h",
                                  scaledArtworkHeaderText(skinRenders, kScaledCursorSizes, sizedHotSpots));
   // The desktop menus' icons, where icon themes take PNG and SVG rather than ICO.
   written = written && writeDesktopIcons(output / "icons");

@@ -19,7 +19,7 @@ struct SizedHotSpot {
   QPoint hotSpot;
 };
 
-// Text of resources/scaled_artwork.h: which renders of the skin and which
+// Text of resources/include/resources/scaled_artwork.h: which renders of the skin and which
 // cursor sizes the program carries for scaled displays.
 QString scaledArtworkHeaderText(const std::vector<SkinRender>& skins, const std::vector<int>& cursorSizes,
                                 const std::vector<SizedHotSpot>& hotSpots);

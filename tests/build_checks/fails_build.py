@@ -2,10 +2,13 @@
 """Compiles one of the program's sources twice with its real compile command: as it stands (it must build)
 and changed in one way (it must not, with the expected message in the compiler's output).
 
-usage: fails_build.py COMPILE_COMMANDS SOURCE EXPECTED_MESSAGE misspell NAME MISSPELLING
-       fails_build.py COMPILE_COMMANDS SOURCE EXPECTED_MESSAGE include HEADER
-  misspell: the first "NAME" in the source becomes "MISSPELLING";
-  include:  the source first includes HEADER, as a layer reaching where it must not.
+usage: fails_build.py COMPILE_COMMANDS ROOT SOURCE EXPECTED_MESSAGE [in HEADER] CHANGE
+  SOURCE and HEADER are paths under the project's ROOT; CHANGE is one of
+  misspell NAME MISSPELLING  the first "NAME" becomes "MISSPELLING";
+  replace TEXT NEW_TEXT      the first TEXT becomes NEW_TEXT;
+  include HEADER             the source first includes HEADER, as a layer reaching where it must not.
+  With "in HEADER" the change is made to that header of an include/ folder, which SOURCE includes: the
+  changed copy is found first, in a scratch include folder.
 """
 import json
 import pathlib
@@ -15,11 +18,13 @@ import sys
 import tempfile
 
 
-def syntax_check(entry, source):
+def syntax_check(entry, source, include_first=None):
     """Runs the compile command of `entry` on `source` without writing an object file."""
     arguments = entry.get("arguments") or shlex.split(entry["command"])
-    command, skip = [], False
-    for argument in arguments:
+    command, skip = arguments[:1], False
+    if include_first:
+        command.append(f"-I{include_first}")
+    for argument in arguments[1:]:
         if skip:
             skip = False
             continue
@@ -35,19 +40,20 @@ def syntax_check(entry, source):
 
 def changed(text, change):
     kind, *arguments = change
-    if kind == "misspell":
-        name, misspelling = (f'"{argument}"' for argument in arguments)
-        if name not in text:
-            sys.exit(f"the source does not name {name}")
-        return text.replace(name, misspelling, 1), f"{name} misspelt as {misspelling}"
+    if kind in ("misspell", "replace"):
+        old, new = (f'"{argument}"' for argument in arguments) if kind == "misspell" else arguments
+        if old not in text:
+            sys.exit(f"the file does not hold {old}")
+        return text.replace(old, new, 1), f"{old} changed to {new}"
     if kind == "include":
         return f'#include "{arguments[0]}"\n' + text, f"including \"{arguments[0]}\""
     sys.exit(f"unknown change {kind}")
 
 
 def main():
-    compile_commands, source, expected, *change = sys.argv[1:]
-    source = pathlib.Path(source).resolve()
+    compile_commands, root, source, expected, *change = sys.argv[1:]
+    root = pathlib.Path(root)
+    source = (root / source).resolve()
     entries = json.loads(pathlib.Path(compile_commands).read_text())
     entry = next((e for e in entries if pathlib.Path(e["file"]).resolve() == source), None)
     if entry is None:
@@ -57,12 +63,24 @@ def main():
     if as_is.returncode != 0:
         sys.exit(f"{source.name} does not build as it stands:\n{as_is.stderr}")
 
-    text, what = changed(source.read_text(), change)
-    # Beside the original, so that includes relative to it still resolve.
-    with tempfile.NamedTemporaryFile("w", suffix=source.suffix, dir=source.parent, prefix=".build-check-") as mutant:
-        mutant.write(text)
-        mutant.flush()
-        result = syntax_check(entry, mutant.name)
+    if change[0] == "in":
+        header = pathlib.Path(change[1])
+        text, what = changed((root / header).read_text(), change[2:])
+        included_as = pathlib.Path(*header.parts[header.parts.index("include") + 1:])
+        with tempfile.TemporaryDirectory() as scratch:
+            mutant = pathlib.Path(scratch) / included_as
+            mutant.parent.mkdir(parents=True)
+            mutant.write_text(text)
+            result = syntax_check(entry, source, include_first=scratch)
+        what += f" in {included_as}"
+    else:
+        text, what = changed(source.read_text(), change)
+        # Beside the original, so that includes relative to it still resolve.
+        with tempfile.NamedTemporaryFile("w", suffix=source.suffix, dir=source.parent,
+                                         prefix=".build-check-") as mutant:
+            mutant.write(text)
+            mutant.flush()
+            result = syntax_check(entry, mutant.name)
     if result.returncode == 0:
         sys.exit(f"{source.name} still builds with {what}")
     if expected not in result.stderr:

@@ -1,7 +1,7 @@
 // The three cursors: 32 and 16 pixel images in 16 colours with masks, each an
 // outlined arrow whose tip is the hot spot listed in cursor_hot_spots.h.
 
-#include "cursor_hot_spots.h"
+#include "resources/cursor_hot_spots.h"
 #include "ico_file.h"
 
 #include <gtest/gtest.h>

@@ -92,4 +92,13 @@ TEST(FormWindowOpening, LoadsTheFormOnItsHiddenWindowThenShowsIt) {
   EXPECT_TRUE(IsWindowVisible(probe.window.handle()));
 }
 
+// A form that ends from a handler ends the event loop, not the process: forms::Run returns the status.
+TEST(FormWindowEnding, EndFromAHandlerReturnsFromRunWithStatusZero) {
+  ProbeForm probe;
+  probe.form.Load = [&] { probe.timer.setEnabled(true); };
+  probe.timer.Tick = [&] { probe.form.end(); };
+  EXPECT_EQ(forms::Run(probe.form, probe.window), 0);
+  EXPECT_FALSE(IsWindowVisible(probe.window.handle()));
+}
+
 }  // namespace

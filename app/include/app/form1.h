@@ -1,26 +1,32 @@
 #pragma once
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "app/control_table.h"
 #include "forms/form.h"
 #include "forms/label.h"
 #include "forms/mouse.h"
 #include "forms/timer.h"
 #include "timekeeping/elapsed_count.h"
-#include "user32/user32.h"
+
+// The form's labels: one member for each row of the control table, named as the row and built from it.
+// clang-format off
+#define STOPWATCH_FORM1_LABELS(LABEL) \
+  LABEL(lblmin) LABEL(lblsec) LABEL(lblmilsec) LABEL(cmdstart) LABEL(cmdreset) LABEL(Label1)
+// clang-format on
+#define STOPWATCH_LABEL_MEMBER(name) forms::Label name{*this, LabelNamed(#name)};
 
 namespace app {
 
 // The program's only window: the stopwatch face with its displays, hot spots and tick timer.
 class Form1 : public forms::Form {
  public:
-  Form1();
+  Form1() : Form(kForm1Spec) {}
 
-  forms::Label lblmin;
-  forms::Label lblsec;
-  forms::Label lblmilsec;
-  forms::Label cmdstart;
-  forms::Label cmdreset;
-  forms::Label Label1;
-  forms::Timer Timer;
+  STOPWATCH_FORM1_LABELS(STOPWATCH_LABEL_MEMBER)
+  forms::Timer Timer{*this, TimerNamed("Timer")};
 
   timekeeping::CounterDisplays displays() { return {lblmin, lblsec, lblmilsec}; }
 
@@ -30,7 +36,18 @@ class Form1 : public forms::Form {
 
  private:
   void ApplyColourKey();
-  HWND hWnd() const { return static_cast<HWND>(Form::hWnd()); }
 };
+#undef STOPWATCH_LABEL_MEMBER
+
+// A row without a member would have no label to show it or to run its bound events.
+consteval bool EveryLabelRowHasAMember() {
+#define STOPWATCH_LABEL_NAME(name) #name,
+  constexpr std::string_view kMembers[] = {STOPWATCH_FORM1_LABELS(STOPWATCH_LABEL_NAME)};
+#undef STOPWATCH_LABEL_NAME
+  for (const forms::LabelSpec& row : kLabelTable)
+    if (std::find(std::begin(kMembers), std::end(kMembers), row.name) == std::end(kMembers)) return false;
+  return true;
+}
+static_assert(EveryLabelRowHasAMember(), "a row of the control table has no member of Form1");
 
 }  // namespace app

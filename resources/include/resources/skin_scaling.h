@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scaled_artwork.h"
+#include "resources/scaled_artwork.h"
 
 // How a host shows the skin at a display scale it carries no render for, the same on every host.
 namespace skin_scaling {
