@@ -57,7 +57,7 @@ class FormWindow final : public QWindow, public forms::Host {
   void setExtendedStyle(long style) { extendedStyle_ = style; }
   // Takes exactly the pixels whose displayed colour is `key` out of the window, for sight and input.
   void setColourKey(QRgb key);
-  void releasePointerGrab() { setMouseGrabEnabled(false); }
+  void releasePointerGrab() { move_->releaseCapture(); }
   // Moves the window with the pointer until the button is released: the window manager's move where it
   // offers one, the window's own otherwise.
   void startMove() { move_->start(); }

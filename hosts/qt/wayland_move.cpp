@@ -14,6 +14,8 @@ class WaylandMove final : public WindowMove {
  public:
   explicit WaylandMove(QWindow& window) : window_(window) {}
 
+  void releaseCapture() override {}  // a Wayland client holds no grab of its own to let go of
+
   void start() override {
     QTimer::singleShot(0, &window_, [this] {
       if (!held_) return;  // a tap: the window stays

@@ -17,6 +17,8 @@ class WindowMove {
   static std::unique_ptr<WindowMove> OnWayland(QWindow& window);
   virtual ~WindowMove() = default;
 
+  // The form lets go of the pointer (ReleaseCapture) before it asks for the move.
+  virtual void releaseCapture() = 0;
   virtual void start() = 0;
   virtual bool pressed(const QMouseEvent& event) = 0;
   virtual bool moved(const QMouseEvent& event) = 0;

@@ -80,6 +80,8 @@ class XWindowMove final : public WindowMove {
     QObject::connect(&dragWatch_, &QTimer::timeout, &window_, [this] { watchPointer(); });
   }
 
+  void releaseCapture() override { window_.setMouseGrabEnabled(false); }
+
   void start() override {
     const std::optional<QPoint> origin = screenOrigin();
     if (!origin) return;
