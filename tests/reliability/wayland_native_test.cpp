@@ -191,6 +191,7 @@ TEST_P(WaylandNative, CountsMovesAndCloses) {
   click(at(*origin, layout::kClose.centre()));
   EXPECT_EQ(watch_->waitForExit(desktop::kProcessTimeout), (desktop::ExitStatus{true, 0}))
       << stopwatchErrors();
+  EXPECT_EQ(stopwatchErrors(), "") << "the program said something on the way";
 }
 
 // At an output scale of 2 the window is the 200 % drawing, pixel for pixel, not the 100 % one enlarged.
