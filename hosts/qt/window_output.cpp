@@ -3,6 +3,8 @@
 #include <QBackingStore>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
+#include <cmath>
 
 #include "qt_geometry.h"
 #include "qt_painter.h"
@@ -21,48 +23,102 @@ bool BoxesApart(const std::vector<forms::Label*>& labels) {
 }
 
 // Paints the whole form, picture and texts, into a Qt backing store: at any device pixel ratio and visual.
+// The store keeps what was painted, so once it holds the picture the client lets go of its own copy where
+// the ratio is a whole number, keeping only the pieces around each label's box that repainting a box needs.
 class BackingStoreOutput final : public WindowOutput {
  public:
   BackingStoreOutput(QWindow& window, FormLook& look);
 
-  double ratio() const override { return picture_.devicePixelRatio(); }
-  const QImage& picture() override { return picture_; }
-  void exposed() override { paint(QRect(QPoint(), window_.size())); }
+  double ratio() const override { return ratio_; }
+  const QImage& picture() override;
+  void exposed() override;
   void paint(const std::vector<const forms::Label*>& labels) override;
+  void restyled() override { textsStale_ = true; }
 
  private:
-  void paint(const QRegion& region);
+  struct Piece {
+    QRect area;  // in form pixels
+    QImage image;
+  };
+  static QRegion Boxes(const std::vector<const forms::Label*>& labels);
+  void draw(const QRegion& region);
+  void letGoOfPicture();
 
   QWindow& window_;
   FormLook& look_;
-  QImage picture_;
+  double ratio_;
+  QImage picture_;                  // until the store holds it, where the pieces can stand for it
+  std::vector<Piece> underLabels_;  // empty where the picture is kept
   QBackingStore store_;
+  bool storeHoldsPicture_ = false;
+  bool textsStale_ = false;  // the texts in the store are drawn in a colour no longer shown
 };
 
 BackingStoreOutput::BackingStoreOutput(QWindow& window, FormLook& look)
-    : window_(window),
-      look_(look),
-      picture_(LoadBackground(look.form, window.devicePixelRatio())),
-      store_(&window) {
+    : window_(window), look_(look), ratio_(window.devicePixelRatio()), store_(&window) {
   store_.resize(window.size());
+  picture();
+  // At a whole-number ratio a piece's form pixels fall on whole device pixels, so it draws exactly as the
+  // picture around it would.
+  if (ratio_ != std::floor(ratio_)) return;
+  const QRect client = QRect(QPoint(), picture_.deviceIndependentSize().toSize());
+  for (const forms::Label* label : look.form.labels()) {
+    const QRect area = AroundBox(ToQRect(label->box())) & client;
+    QImage image = picture_.copy(DeviceRect(area, ratio_));
+    image.setDevicePixelRatio(ratio_);
+    underLabels_.push_back({area, std::move(image)});
+  }
+}
+
+const QImage& BackingStoreOutput::picture() {
+  if (picture_.isNull()) picture_ = LoadBackground(look_.form, ratio_);
+  return picture_;
+}
+
+QRegion BackingStoreOutput::Boxes(const std::vector<const forms::Label*>& labels) {
+  QRegion region;
+  for (const forms::Label* label : labels) region += ToQRect(label->box());
+  return region;
+}
+
+void BackingStoreOutput::exposed() {
+  const QRect whole(QPoint(), window_.size());
+  if (!storeHoldsPicture_)
+    draw(whole);
+  else if (textsStale_)
+    draw(Boxes({look_.form.labels().begin(), look_.form.labels().end()}));
+  storeHoldsPicture_ = true;
+  textsStale_ = false;
+  store_.flush(whole);
+  letGoOfPicture();
 }
 
 void BackingStoreOutput::paint(const std::vector<const forms::Label*>& labels) {
-  QRegion region;
-  for (const forms::Label* label : labels) region += ToQRect(label->box());
-  paint(region);
+  const QRegion region = Boxes(labels);
+  draw(region);
+  store_.flush(region);
+  letGoOfPicture();
 }
 
-void BackingStoreOutput::paint(const QRegion& region) {
+void BackingStoreOutput::letGoOfPicture() {
+  // The colour key asks for the picture again when a text over key pixels changes: it is loaded for that.
+  if (storeHoldsPicture_ && !underLabels_.empty()) picture_ = QImage();
+}
+
+void BackingStoreOutput::draw(const QRegion& region) {
   store_.beginPaint(region);
   {
     QPainter painter(store_.paintDevice());
-    QtPainter formPainter(painter, picture_, look_.textColour, look_.fonts);
-    for (const QRect& rect : region)
+    for (const QRect& rect : region) {
+      const auto piece = std::find_if(underLabels_.begin(), underLabels_.end(),
+                                      [&](const Piece& p) { return p.area.contains(rect); });
+      const bool whole = !picture_.isNull() || piece == underLabels_.end();
+      QtPainter formPainter(painter, whole ? picture() : piece->image, look_.textColour, look_.fonts,
+                            whole ? QPoint() : piece->area.topLeft());
       look_.form.paint(formPainter, {rect.x(), rect.y(), rect.width(), rect.height()});
+    }
   }
   store_.endPaint();
-  store_.flush(region);
 }
 
 }  // namespace
