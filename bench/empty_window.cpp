@@ -5,9 +5,13 @@
 //   empty_window tick   also counts on a 20 ms precise QTimer and repaints a 17 × 17 box with the count each
 //                       tick, through QRasterWindow::update: what a counting
 //                       QRasterWindow costs, whatever it counts
+//   empty_window skin   paints the stopwatch's skin drawn for 200 % and the three displays' first texts in
+//                       Tahoma 9, with Qt's text engine: run at QT_SCALE_FACTOR=2, the same work as the
+//                       stopwatch's at scale 2, done as a plain QRasterWindow does it (the picture kept)
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRasterWindow>
@@ -20,12 +24,20 @@
 namespace {
 
 const QRect kBox(272, 216, 17, 17);
+// The displays' boxes, as the stopwatch's control table places them.
+const QRect kDisplays[] = {{192, 216, 17, 17}, {232, 216, 17, 17}, kBox};
+
+enum class Mode { Empty, Counting, Skin };
 
 class EmptyWindow final : public QRasterWindow {
  public:
-  explicit EmptyWindow(bool counting) {
-    if (!counting) return;
+  explicit EmptyWindow(Mode mode) {
     font_.setStyleHint(QFont::SansSerif);
+    if (mode == Mode::Skin) {
+      skin_ = QImage(QStringLiteral(STOPWATCH_SKIN_200)).convertToFormat(QImage::Format_RGB32);
+      skin_.setDevicePixelRatio(2.0);
+    }
+    if (mode != Mode::Counting) return;
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(20);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
@@ -38,6 +50,13 @@ class EmptyWindow final : public QRasterWindow {
  protected:
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
+    if (!skin_.isNull()) {
+      painter.drawImage(QPoint(), skin_);
+      painter.setFont(font_);
+      for (const QRect& box : kDisplays)
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("0"));
+      return;
+    }
     painter.fillRect(event->rect(), QColor(0x20, 0x20, 0x20));
     if (!timer_.isActive()) return;
     painter.setFont(font_);
@@ -46,6 +65,7 @@ class EmptyWindow final : public QRasterWindow {
   }
 
  private:
+  QImage skin_;
   QTimer timer_;
   QFont font_{QStringLiteral("Tahoma"), 9};
   int count_ = 0;
@@ -54,17 +74,22 @@ class EmptyWindow final : public QRasterWindow {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool counting = argc > 1 && std::strcmp(argv[1], "tick") == 0;
+  const char* modeName = argc > 1 ? argv[1] : "";
+  const Mode mode = std::strcmp(modeName, "tick") == 0   ? Mode::Counting
+                    : std::strcmp(modeName, "skin") == 0 ? Mode::Skin
+                                                         : Mode::Empty;
   // Qt gets just a name and the platform, as the stopwatch gives it.
   static int qtArgc = 3;
   static char name[] = "empty_window", platformFlag[] = "-platform", platform[] = "xcb";
   static char* qtArgv[] = {name, platformFlag, platform, nullptr};
   QGuiApplication application(qtArgc, qtArgv);
 
-  EmptyWindow window(counting);
+  EmptyWindow window(mode);
   const QSize size(408, 348);
   window.setFlags(Qt::Window | Qt::FramelessWindowHint);
-  window.setTitle(counting ? QStringLiteral("counting") : QStringLiteral("empty"));
+  window.setTitle(mode == Mode::Counting ? QStringLiteral("counting")
+                  : mode == Mode::Skin   ? QStringLiteral("same work")
+                                         : QStringLiteral("empty"));
   window.resize(size);
   window.setMinimumSize(size);
   window.setMaximumSize(size);

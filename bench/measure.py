@@ -86,8 +86,12 @@ def main():
         qt_empty_lean = Subject("qt_empty_lean", "empty Qt window, lean fonts", "empty", qt_empty.command, lean)
         qt_scale2 = Subject("qt_scale2", "Qt host at scale 2", "Form1", qt.command, {"QT_SCALE_FACTOR": "2"},
                             shaped=True)
+        # The same work at scale 2 done by a plain QRasterWindow: the skin drawn for 200 % and the texts.
+        qt_same_work_scale2 = Subject("qt_same_work_scale2", "same-work Qt window at scale 2", "same work",
+                                      [linux / "empty_window", "skin"], {"QT_SCALE_FACTOR": "2"})
         if "startup" in phases:
-            bench.startup_and_memory([qt, qt_empty, xclock, qt_lean, qt_empty_lean, qt_scale2], args.startups)
+            bench.startup_and_memory([qt, qt_empty, xclock, qt_lean, qt_empty_lean, qt_scale2, qt_same_work_scale2],
+                                     args.startups)
             # The counting empty window draws its number with Qt's text engine in the user's fonts: what drawing
             # any text costs a Qt window.
             bench.counting_memory(qt, qt_empty, args.counting_rounds, [qt_counting])

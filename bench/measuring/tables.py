@@ -45,6 +45,13 @@ def font_sets_table(results):
         rows.append(f"\nThe Qt host at scale 2 (`QT_SCALE_FACTOR=2`, desktop fonts): RSS once shown "
                     f"{mib(m['qt_scale2']['rss_kb'])}, private {mib(m['qt_scale2']['private_kb'])}; first complete "
                     f"paint {ms(s['qt_scale2']['painted_median_ms'])}.")
+        if "qt_same_work_scale2" in m:
+            same = m["qt_same_work_scale2"]
+            ratio = m["qt_scale2"]["rss_kb"] / same["rss_kb"]
+            rows[-1] += (f" The same work in a plain `QRasterWindow` at scale 2: RSS {mib(same['rss_kb'])}, private "
+                         f"{mib(same['private_kb'])}; first complete paint "
+                         f"{ms(s['qt_same_work_scale2']['painted_median_ms'])}. RSS {ratio:.2f} × the same-work "
+                         f"window's, goal ≤ 1.00 ×: {'met' if ratio <= 1.0 else '**missed**'}.")
     return "\n".join(rows)
 
 

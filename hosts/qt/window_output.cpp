@@ -3,6 +3,8 @@
 #include <QBackingStore>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "qt_geometry.h"
@@ -23,64 +25,125 @@ bool BoxesApart(const std::vector<forms::Label*>& labels) {
 }
 
 // Paints the whole form, picture and texts, into a Qt backing store: at any device pixel ratio and visual.
+// The store keeps what was painted, so once it holds the picture the client lets go of its own copy where
+// the ratio is a whole number, keeping only the pieces around each label's box that repainting a box needs.
 class BackingStoreOutput final : public WindowOutput {
  public:
   // `keyAsAlpha`: the surface has an alpha channel, and the key's pixels are made transparent in it.
   BackingStoreOutput(QWindow& window, FormLook& look, bool keyAsAlpha = false);
 
-  double ratio() const override { return picture_.devicePixelRatio(); }
-  const QImage& picture() override { return picture_; }
-  void exposed() override { paint(QRect(QPoint(), window_.size())); }
+  double ratio() const override { return ratio_; }
+  const QImage& picture() override;
+  void exposed() override;
   void paint(const std::vector<const forms::Label*>& labels) override;
+  void restyled() override { textsStale_ = true; }
   void keyed(QRgb key) override;
 
  private:
-  void paint(const QRegion& region);
+  struct Piece {
+    QRect area;  // in form pixels
+    QImage image;
+  };
+  static QRegion Boxes(const std::vector<const forms::Label*>& labels);
+  void draw(const QRegion& region);
+  void letGoOfPicture();
 
   QWindow& window_;
   FormLook& look_;
   const bool keyAsAlpha_;
   std::optional<QRgb> key_;
-  QImage picture_;
+  double ratio_;
+  QImage picture_;                  // until the store holds it, where the pieces can stand for it
+  std::vector<Piece> underLabels_;  // empty where the picture is kept
   QBackingStore store_;
+  bool storeHoldsPicture_ = false;
+  bool textsStale_ = false;  // the texts in the store are drawn in a colour no longer shown
 };
 
 BackingStoreOutput::BackingStoreOutput(QWindow& window, FormLook& look, bool keyAsAlpha)
     : window_(window),
       look_(look),
       keyAsAlpha_(keyAsAlpha),
-      picture_(LoadBackground(look.form, window.devicePixelRatio())),
+      ratio_(window.devicePixelRatio()),
       store_(&window) {
   store_.resize(window.size());
+  picture();
+  // At a whole-number ratio a piece's form pixels fall on whole device pixels, so it draws exactly as the
+  // picture around it would.
+  if (ratio_ != std::floor(ratio_)) return;
+  const QRect client = QRect(QPoint(), picture_.deviceIndependentSize().toSize());
+  for (const forms::Label* label : look.form.labels()) {
+    const QRect area = AroundBox(ToQRect(label->box())) & client;
+    QImage image = picture_.copy(DeviceRect(area, ratio_));
+    image.setDevicePixelRatio(ratio_);
+    underLabels_.push_back({area, std::move(image)});
+  }
+}
+
+const QImage& BackingStoreOutput::picture() {
+  if (picture_.isNull()) picture_ = LoadBackground(look_.form, ratio_);
+  return picture_;
+}
+
+QRegion BackingStoreOutput::Boxes(const std::vector<const forms::Label*>& labels) {
+  QRegion region;
+  for (const forms::Label* label : labels) region += ToQRect(label->box());
+  return region;
+}
+
+void BackingStoreOutput::exposed() {
+  const QRect whole(QPoint(), window_.size());
+  if (!storeHoldsPicture_)
+    draw(whole);
+  else if (textsStale_)
+    draw(Boxes({look_.form.labels().begin(), look_.form.labels().end()}));
+  storeHoldsPicture_ = true;
+  textsStale_ = false;
+  store_.flush(whole);
+  letGoOfPicture();
 }
 
 void BackingStoreOutput::paint(const std::vector<const forms::Label*>& labels) {
-  QRegion region;
-  for (const forms::Label* label : labels) region += ToQRect(label->box());
-  paint(region);
-}
-
-void BackingStoreOutput::paint(const QRegion& region) {
-  store_.beginPaint(region);
-  {
-    QPainter painter(store_.paintDevice());
-    QtPainter formPainter(painter, picture_, look_.textColour, look_.fonts);
-    for (const QRect& rect : region)
-      look_.form.paint(formPainter, {rect.x(), rect.y(), rect.width(), rect.height()});
-  }
-  if (key_ && store_.paintDevice()->devType() == QInternal::Image) {
-    QRegion devicePixels;
-    for (const QRect& rect : region) devicePixels += ToDevicePixels(rect, ratio());
-    MakeColourTransparent(*static_cast<QImage*>(store_.paintDevice()), devicePixels, *key_);
-  }
-  store_.endPaint();
+  const QRegion region = Boxes(labels);
+  draw(region);
   store_.flush(region);
+  letGoOfPicture();
 }
 
 void BackingStoreOutput::keyed(QRgb key) {
   if (!keyAsAlpha_) return;
   key_ = key;
-  if (window_.isExposed()) paint(QRect(QPoint(), window_.size()));
+  if (!storeHoldsPicture_) return;  // the first expose draws it all with the key
+  const QRect whole(QPoint(), window_.size());
+  draw(whole);
+  store_.flush(whole);
+  letGoOfPicture();
+}
+
+void BackingStoreOutput::letGoOfPicture() {
+  // The colour key asks for the picture again when a text over key pixels changes: it is loaded for that.
+  if (storeHoldsPicture_ && !underLabels_.empty()) picture_ = QImage();
+}
+
+void BackingStoreOutput::draw(const QRegion& region) {
+  store_.beginPaint(region);
+  {
+    QPainter painter(store_.paintDevice());
+    for (const QRect& rect : region) {
+      const auto piece = std::find_if(underLabels_.begin(), underLabels_.end(),
+                                      [&](const Piece& p) { return p.area.contains(rect); });
+      const bool whole = !picture_.isNull() || piece == underLabels_.end();
+      QtPainter formPainter(painter, whole ? picture() : piece->image, look_.textColour, look_.fonts,
+                            whole ? QPoint() : piece->area.topLeft());
+      look_.form.paint(formPainter, {rect.x(), rect.y(), rect.width(), rect.height()});
+    }
+  }
+  if (key_ && store_.paintDevice()->devType() == QInternal::Image) {
+    QRegion devicePixels;
+    for (const QRect& rect : region) devicePixels += ToDevicePixels(rect, ratio_);
+    MakeColourTransparent(*static_cast<QImage*>(store_.paintDevice()), devicePixels, *key_);
+  }
+  store_.endPaint();
 }
 
 }  // namespace
