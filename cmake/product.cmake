@@ -6,6 +6,8 @@ set(STOPWATCH_PRODUCT_NAME "Split Second")
 set(STOPWATCH_PACKAGE_NAME split-second)
 # Reverse-DNS id of the desktop entry, the metainfo and the icon; also the window's WM class.
 set(STOPWATCH_APP_ID io.github.splitsecond.SplitSecond)
+# The Windows program's window class: the installer and uninstaller find a running copy by it.
+set(STOPWATCH_WINDOW_CLASS StopwatchForm)
 set(STOPWATCH_HOMEPAGE "https://github.com/splitsecond/split-second")
 set(STOPWATCH_AUTHORS "The ${STOPWATCH_PRODUCT_NAME} authors")
 set(STOPWATCH_CONTACT "${STOPWATCH_AUTHORS} <split-second@users.noreply.github.com>")
