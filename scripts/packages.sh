@@ -1,7 +1,7 @@
 # Installs the Debian packages a step needs, only those that are missing. Sourced by ./run, ./test and ./package.
 
 # Packages by purpose.
-STOPWATCH_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxkbcommon-dev libxcb1-dev libxcb-shape0-dev libfontconfig-dev x11-utils fonts-dejavu-core)
+STOPWATCH_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config gettext appstream qt6-base-dev libxkbcommon-dev libxcb1-dev libxcb-shape0-dev libfontconfig-dev x11-utils fonts-dejavu-core)
 STOPWATCH_SCREENSHOT_PACKAGES=(xvfb imagemagick)
 STOPWATCH_TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool x11-utils imagemagick icoutils libx11-dev libxext-dev
   libxfixes-dev icewm xfwm4 fonts-urw-base35 weston xwayland qt6-wayland dbus at-spi2-core python3-gi gir1.2-atspi-2.0)
