@@ -51,6 +51,13 @@ page_shows() { "$wine" "$dialog" texts "$setup_title" | tr -d '\r' | grep -qF --
 wait_for_page() { wait_for 60 page_shows "$1"; }
 press_next() { "$wine" "$dialog" press "$setup_title" 1 >/dev/null 2>&1; }
 
+# A copy left running would keep Wine from ever finishing: reported, and ended here.
+stop_if_still_running() {
+  viewable_window Form1 >/dev/null || return 0
+  fail "$1"
+  wineserver -k || true
+}
+
 check_installed_into() {
   local folder=$1 file
   for file in "$name.exe" LICENSE.txt THIRD-PARTY-NOTICES.txt README.txt uninstall.exe; do
@@ -103,13 +110,14 @@ size=$(registry_value EstimatedSize)
 # 2. A silent upgrade over a running copy closes it first.
 window=$(start_installed "$location") || fail "the installed program showed no window"
 "$wine" "$setup" /S >>"$session_work/setup.log" 2>&1 || fail "the upgrade over a running copy exited with $?"
-viewable_window Form1 >/dev/null && fail "the upgrade left the running copy running"
+stop_if_still_running "the upgrade left the running copy running"
 wineserver -w
 
 # 3. A silent uninstall while the program runs closes it and removes everything.
 start_installed "$location" >/dev/null || fail "the installed program showed no window"
 # The uninstaller copies itself to a temporary folder and goes on from there; wait for all of it.
 "$wine" "$location\\uninstall.exe" /S >"$session_work/uninstall.log" 2>&1 || fail "the uninstaller exited with $?"
+wait_for 60 eval '! viewable_window Form1' || stop_if_still_running "the uninstaller left the running copy running"
 wineserver -w
 [[ -e $default_folder ]] && fail "left behind by uninstalling while it ran: $(find "$default_folder" | tr '\n' ' ')"
 [[ -e $shortcut ]] && fail "left behind after uninstalling: $shortcut"

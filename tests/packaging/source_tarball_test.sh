@@ -11,7 +11,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 folder=$(basename "$tarball" .tar.gz)
-commit=$(zcat "$tarball" | git get-tar-commit-id) || { echo "FAIL: $tarball names no commit"; exit 1; }
+# (git reads the first header only, so zcat is cut off: a process substitution, whose status does not count.)
+commit=$(git get-tar-commit-id < <(zcat "$tarball")) || { echo "FAIL: $tarball names no commit"; exit 1; }
 git -C "$source_dir" cat-file -e "$commit^{commit}" 2>/dev/null || { echo "SKIP: commit $commit is not in $source_dir"; exit 77; }
 tar -tzf "$tarball" | grep -v '/$' | sort >"$work/packed"
 git -C "$source_dir" ls-tree -r --name-only "$commit" | sed "s|^|$folder/|" | sort >"$work/tracked"
