@@ -2,14 +2,15 @@
 # installer_test.sh SETUP.exe NAME PRODUCT_NAME APP_ID VERSION
 # The installer under Wine in a fresh prefix, as a user meets it: its pages (welcome, licence, folder, finish
 # that starts the program); the program, its Start-menu shortcut and its "Apps & features" entry; a running
-# copy closed before an upgrade or an uninstall, and one that will not close left alone with a failing exit
-# status; an upgrade that goes where a /D= install went; and an uninstall that leaves no trace.
+# copy closed before an upgrade or an uninstall (asked first when not silent: close, retry or cancel), and one
+# that will not close left alone with a failing exit status; an upgrade that goes where a /D= install went;
+# the program's version record naming the publisher of the uninstall entry; an uninstall without a trace.
 set -euo pipefail
 setup=$(realpath "$1") name=$2 product=$3 app_id=$4 version=$5
 dialog_source=$(dirname "$(realpath "$0")")/installer_dialog.cpp
 
 source "$(dirname "$0")/../shell/test_helpers.sh"
-require_tools Xvfb openbox xwininfo xprop wineserver strings x86_64-w64-mingw32-g++
+require_tools Xvfb openbox xwininfo xprop wineserver strings wrestool x86_64-w64-mingw32-g++
 source "$(dirname "$0")/desktop_session.sh"
 start_desktop
 start_wine
@@ -101,7 +102,11 @@ else
 fi
 [[ $(registry_value DisplayName) == "$product" ]] || fail "DisplayName is '$(registry_value DisplayName)'"
 [[ $(registry_value DisplayVersion) == "$version" ]] || fail "DisplayVersion is '$(registry_value DisplayVersion)'"
-[[ -n $(registry_value Publisher) ]] || fail "no Publisher"
+publisher=$(registry_value Publisher)
+[[ -n $publisher ]] || fail "no Publisher"
+# The program's version record (wrestool's raw type 16) names the same company.
+company=$(wrestool -x --raw --type=16 "$default_folder/$name.exe" | strings -el | awk 'found { print; exit } $0 == "CompanyName" { found = 1 }')
+[[ $company == "$publisher" ]] || fail "the program's CompanyName is '$company', the uninstall entry's Publisher '$publisher'"
 [[ $(registry_value DisplayIcon) == *"$name.exe"* ]] || fail "DisplayIcon is '$(registry_value DisplayIcon)'"
 size=$(registry_value EstimatedSize)
 ((size > 0)) 2>/dev/null || fail "EstimatedSize is '$size'"
@@ -113,7 +118,47 @@ window=$(start_installed "$location") || fail "the installed program showed no w
 stop_if_still_running "the upgrade left the running copy running"
 wineserver -w
 
-# 3. A silent uninstall while the program runs closes it and removes everything.
+# 3. Interactively over a running copy the installer asks: No leaves it running and asks again, Cancel stops
+# with nothing changed, Yes closes it and goes on.
+running_message="$product is running"
+answer() { "$wine" "$dialog" press "$setup_title" "$1" "$running_message" >/dev/null 2>&1; }
+# Starts the installer and goes through its pages up to the question.
+interactive_upgrade_asks() {
+  "$wine" "$setup" >>"$session_work/setup.log" 2>&1 &
+  setup_pid=$!
+  session_pids+=($setup_pid)
+  local page
+  for page in "Welcome to $product Setup" "MIT License" "Destination Folder"; do
+    wait_for_page "$page" && press_next || { fail "the upgrade over a running copy showed no page '$page'"; return 1; }
+  done
+  wait_for_page "$running_message" || { fail "the installer did not ask about the running copy"; return 1; }
+}
+start_installed "$location" >/dev/null || fail "the installed program showed no window"
+install_state >"$session_work/asked-before"
+if interactive_upgrade_asks; then
+  answer 7 || fail "cannot answer No"
+  sleep 1
+  kill -0 "$setup_pid" 2>/dev/null || fail "after No, the installer ended"
+  viewable_window Form1 >/dev/null || fail "No closed the running copy"
+  wait_for_page "$running_message" || fail "after No, the installer did not ask again"
+  answer 2 || fail "cannot answer Cancel"
+  status=0
+  wait "$setup_pid" || status=$?
+  ((status == 2)) || fail "cancelled, the installer exited with $status, not 2"
+  viewable_window Form1 >/dev/null || fail "Cancel closed the running copy"
+  changes=$(diff "$session_work/asked-before" <(install_state)) || fail "cancelled, the installer still changed: $changes"
+fi
+if interactive_upgrade_asks; then
+  answer 6 || fail "cannot answer Yes"
+  wait_for_page "Start $product" || fail "after Yes, the installer did not finish"
+  viewable_window Form1 >/dev/null && fail "Yes did not close the running copy"
+  press_next || fail "cannot press Finish"
+  wait "$setup_pid" || fail "the interactive upgrade exited with $?"
+fi
+wineserver -k || true
+wineserver -w
+
+# 4. A silent uninstall while the program runs closes it and removes everything.
 start_installed "$location" >/dev/null || fail "the installed program showed no window"
 # The uninstaller copies itself to a temporary folder and goes on from there; wait for all of it.
 "$wine" "$location\\uninstall.exe" /S >"$session_work/uninstall.log" 2>&1 || fail "the uninstaller exited with $?"
@@ -125,7 +170,7 @@ wineserver -w
 left=$(comm -13 "$session_work/before" <(drive_files))
 [[ -z $left ]] || fail "files the uninstaller left behind: $left"
 
-# 4. An install into a folder of the user's choice, and a plain upgrade after it, which goes to the same place.
+# 5. An install into a folder of the user's choice, and a plain upgrade after it, which goes to the same place.
 "$wine" "$setup" /S "/D=$chosen" >>"$session_work/setup.log" 2>&1 || fail "the install with /D= exited with $?"
 wineserver -w
 check_installed_into "$tools/SplitSecond"
@@ -134,7 +179,7 @@ wineserver -w
 check_installed_into "$tools/SplitSecond"
 [[ -e $default_folder ]] && fail "the upgrade after /D= made a second copy in $default_folder"
 
-# 5. A copy that does not answer (stopped, as a hung program is): installer and uninstaller, silent, give up
+# 6. A copy that does not answer (stopped, as a hung program is): installer and uninstaller, silent, give up
 # with a failing exit status and change nothing. Run in place (_?=), the uninstaller's status is its own.
 window=$(start_installed "$chosen") || fail "the program installed with /D= showed no window"
 hung_pid=$(xprop -id "$window" _NET_WM_PID | awk '{ print $3 }')
