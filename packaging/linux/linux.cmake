@@ -49,10 +49,8 @@ add_custom_target(translated_desktop_files ALL DEPENDS ${translated})
 # `cmake --build <dir> --target update_translations`: the template anew from the English files, and each
 # language's file brought up to it (new texts then wait there, untranslated, for a translator).
 add_custom_target(update_translations
-  COMMAND bash ${STOPWATCH_PO_DIR}/make-template.sh ${STOPWATCH_UNTRANSLATED_DIR}/${STOPWATCH_APP_ID}.desktop
-          ${STOPWATCH_UNTRANSLATED_DIR}/${STOPWATCH_APP_ID}.metainfo.xml ${STOPWATCH_PO_DIR}/${package}.pot ${package}
-          ${STOPWATCH_BUGTRACKER}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${STOPWATCH_PO_DIR} bash -c "for po in *.po; do msgmerge -q --update --no-fuzzy-matching --backup=none \"\$po\" ${package}.pot; done"
+  COMMAND bash ${STOPWATCH_PO_DIR}/update-translations.sh ${STOPWATCH_UNTRANSLATED_DIR}/${STOPWATCH_APP_ID}.desktop
+          ${STOPWATCH_UNTRANSLATED_DIR}/${STOPWATCH_APP_ID}.metainfo.xml ${package} ${STOPWATCH_BUGTRACKER}
   VERBATIM)
 
 configure_file(linux/copyright.in ${linux_out}/copyright @ONLY)
