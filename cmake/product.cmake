@@ -6,14 +6,27 @@ set(STOPWATCH_PRODUCT_NAME "Split Second")
 set(STOPWATCH_PACKAGE_NAME split-second)
 # Reverse-DNS id of the desktop entry, the metainfo and the icon; also the window's WM class.
 set(STOPWATCH_APP_ID io.github.splitsecond.SplitSecond)
+# The Windows program's window class: the installer and uninstaller find a running copy by it.
+set(STOPWATCH_WINDOW_CLASS StopwatchForm)
 set(STOPWATCH_HOMEPAGE "https://github.com/splitsecond/split-second")
+# What a software centre links to besides the home page.
+set(STOPWATCH_BUGTRACKER "${STOPWATCH_HOMEPAGE}/issues")
+set(STOPWATCH_VCS_BROWSER "${STOPWATCH_HOMEPAGE}")
+set(STOPWATCH_HELP "${STOPWATCH_HOMEPAGE}#readme")
 set(STOPWATCH_AUTHORS "The ${STOPWATCH_PRODUCT_NAME} authors")
-set(STOPWATCH_CONTACT "${STOPWATCH_AUTHORS} <split-second@users.noreply.github.com>")
+set(STOPWATCH_EMAIL split-second@users.noreply.github.com)
+set(STOPWATCH_CONTACT "${STOPWATCH_AUTHORS} <${STOPWATCH_EMAIL}>")
 set(STOPWATCH_COPYRIGHT_YEAR 2026)
 set(STOPWATCH_COPYRIGHT "Copyright (c) ${STOPWATCH_COPYRIGHT_YEAR} ${STOPWATCH_AUTHORS}")
 set(STOPWATCH_SUMMARY "Shaped desktop stopwatch counting minutes, seconds and ticks")
-# The release this version is: its date goes into the metainfo and the changelog.
-set(STOPWATCH_RELEASE_DATE 2026-12-18)
+# The search words of the desktop entry and of the metainfo.
+set(STOPWATCH_KEYWORDS stopwatch timer clock chronograph count)
+# The software centre's screenshot, made by scripts/make-pictures.sh, and what it shows.
+set(STOPWATCH_SCREENSHOT docs/screenshot.png)
+set(STOPWATCH_SCREENSHOT_CAPTION "The stopwatch counting, on a plain desktop")
+
+# Every release with its date and changes, read from the one changelog (STOPWATCH_RELEASE_DATE is this one's).
+include(${CMAKE_CURRENT_LIST_DIR}/releases.cmake)
 
 # The Windows version record keeps the form "1.00": major and two-digit minor.
 if(PROJECT_VERSION_MINOR LESS 10)

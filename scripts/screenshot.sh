@@ -1,25 +1,83 @@
 #!/usr/bin/env bash
-# screenshot.sh PROGRAM PNG: runs PROGRAM on a private virtual display and saves its window as PNG.
+# screenshot.sh [--counting SECONDS] [--scale FACTOR] [--background COLOUR --drawing] PROGRAM PNG
+# Runs PROGRAM on a virtual display of its own and saves its window as PNG.
+#   --counting SECONDS  starts the count and lets it run that long first
+#   --scale FACTOR      shows it as on a display scaled by FACTOR (1.25 to 3)
+#   --background COLOUR paints the desktop behind it in one colour, seen through its transparent pixels
+#   --drawing           saves the stopwatch drawing with a margin around it rather than the whole window
 set -euo pipefail
+counting=0 scale=1 background="" drawing=0
+while [[ $1 == --* ]]; do
+  case $1 in
+    --counting) counting=$2; shift 2 ;;
+    --scale) scale=$2; shift 2 ;;
+    --background) background=$2; shift 2 ;;
+    --drawing) drawing=1; shift ;;
+    *) echo "screenshot.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
 program=$1
 png=$2
 
-display_number=$((90 + RANDOM % 400))
-Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$program_pid" "$xvfb" 2>/dev/null || true' EXIT
-export DISPLAY=":$display_number"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
-"$program" &
+# Xvfb picks a free display itself and writes its number once it listens: nothing else's display is ever used.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+pids+=("$xvfb")
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.05
+done
+[ -s "$work/display" ] || { echo "the virtual display did not start: $(tail -n 3 "$work/xvfb.log")" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+QT_SCALE_FACTOR=$scale "$program" &
 program_pid=$!
+pids+=("$program_pid")
+# The program's own window: titled Form1 and owned by the process started here.
 window=""
-for _ in $(seq 100); do
-  window=$(xwininfo -root -tree 2>/dev/null | awk '/"Form1"/ {print $1; exit}')
+for _ in $(seq 200); do
+  for id in $(xwininfo -root -tree 2>/dev/null | awk '/"Form1"/ { print $1 }'); do
+    [[ $(xprop -id "$id" _NET_WM_PID 2>/dev/null) == *" = $program_pid" ]] && window=$id
+  done
   [ -n "$window" ] && break
+  kill -0 "$program_pid" 2>/dev/null || { echo "the stopwatch ended before it showed its window" >&2; exit 1; }
   sleep 0.05
 done
 [ -n "$window" ] || { echo "the stopwatch window did not appear" >&2; exit 1; }
-sleep 0.5  # let the first paint land
-import -window root -crop "$(xwininfo -id "$window" | awk '/Width/ {w=$2} /Height/ {h=$2} /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {printf "%dx%d+%d+%d", w, h, x, y}')" "$png"
+# Only now: the server resets the desktop when its last client leaves, as xsetroot would be before the program.
+[ -z "$background" ] || xsetroot -solid "$background"
+read -r x y width height < <(xwininfo -id "$window" |
+  awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')
+# A point in the 100 % window's pixels, on the screen.
+on_screen() { awk -v x="$x" -v y="$y" -v s="$scale" -v px="$1" -v py="$2" 'BEGIN { printf "%d %d\n", x + px * s, y + py * s }'; }
+
+if ((counting > 0)); then
+  # The top pusher (its hot spot's middle): the first click shows "Start", the second starts the count. The
+  # clicks are a second apart, so that they are not a double click.
+  read -r start_x start_y < <(on_screen 228 116)
+  xdotool mousemove "$start_x" "$start_y" click 1 sleep 1 click 1 mousemove "$((x + width + 20))" "$y"
+  sleep "$counting"
+fi
+sleep 0.5  # let the latest paint land
+
+if ((drawing)); then
+  # The drawing lies within (148, 113)-(338, 334) of the skin; a margin of 16 pixels around it.
+  read -r left top < <(on_screen 132 97)
+  read -r right bottom < <(on_screen 355 351)
+  crop="$((right - left))x$((bottom - top))+$left+$top"
+else
+  crop="${width}x$height+$x+$y"
+fi
+import -window root -crop "$crop" +repage "$png"
 echo "$png"

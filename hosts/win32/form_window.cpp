@@ -8,13 +8,14 @@
 #include "forms/label.h"
 #include "forms/text_colour.h"
 #include "gdi_painter.h"
+#include "product.h"
 #include "resource_names.h"
 #include "scaled_skin.h"
 
 namespace win32_host {
 namespace {
 
-constexpr char kWindowClass[] = "StopwatchForm";
+constexpr char kWindowClass[] = STOPWATCH_WINDOW_CLASS;
 constexpr DWORD kStyle = WS_POPUP | WS_CLIPSIBLINGS;  // no caption, no sizing border
 constexpr DWORD kExtendedStyle = 0;                   // the form's load hook adds what it wants
 // Messages of systems that scale per monitor, newer than the headers this is built against.

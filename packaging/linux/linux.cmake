@@ -1,16 +1,60 @@
 # The Debian package's files and its control fields. Text files naming the product or the release are written
-# from templates; the manual page and the changelog are compressed here, without timestamps, as Debian's
-# tools do.
+# from templates, the changelog from CHANGELOG; the manual page and the changelog are compressed here, without
+# timestamps, as Debian's tools do.
 set(linux_out ${CMAKE_CURRENT_BINARY_DIR}/linux)
+set(STOPWATCH_LINUX_OUT_DIR ${linux_out} PARENT_SCOPE)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${package})
-# The changelog carries the release date, not the build date.
-execute_process(COMMAND date -u -R -d "${STOPWATCH_RELEASE_DATE} 12:00:00"
-  OUTPUT_VARIABLE STOPWATCH_RELEASE_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
-configure_file(linux/desktop-entry.in ${linux_out}/${STOPWATCH_APP_ID}.desktop @ONLY)
-configure_file(linux/metainfo.xml.in ${linux_out}/${STOPWATCH_APP_ID}.metainfo.xml @ONLY)
+# The search words, in each file's own form.
+list(JOIN STOPWATCH_KEYWORDS ";" STOPWATCH_DESKTOP_KEYWORDS)
+string(APPEND STOPWATCH_DESKTOP_KEYWORDS ";")
+set(STOPWATCH_METAINFO_KEYWORDS "")
+foreach(keyword IN LISTS STOPWATCH_KEYWORDS)
+  string(APPEND STOPWATCH_METAINFO_KEYWORDS "    <keyword>${keyword}</keyword>\n")
+endforeach()
+# The screenshot's size, from its PNG header (width and height, big-endian, at byte 16).
+file(READ ${PROJECT_SOURCE_DIR}/${STOPWATCH_SCREENSHOT} png_size OFFSET 16 LIMIT 8 HEX)
+string(SUBSTRING ${png_size} 0 8 width)
+string(SUBSTRING ${png_size} 8 8 height)
+math(EXPR STOPWATCH_SCREENSHOT_WIDTH "0x${width}")
+math(EXPR STOPWATCH_SCREENSHOT_HEIGHT "0x${height}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${STOPWATCH_SCREENSHOT})
+
+# The desktop entry and the metainfo in English, then with every translation merged in by gettext.
+set(STOPWATCH_UNTRANSLATED_DIR ${linux_out}/untranslated)
+set(STOPWATCH_PO_DIR ${CMAKE_CURRENT_SOURCE_DIR}/linux/po)
+set(STOPWATCH_UNTRANSLATED_DIR ${STOPWATCH_UNTRANSLATED_DIR} PARENT_SCOPE)
+set(STOPWATCH_PO_DIR ${STOPWATCH_PO_DIR} PARENT_SCOPE)
+configure_file(linux/desktop-entry.in ${STOPWATCH_UNTRANSLATED_DIR}/${STOPWATCH_APP_ID}.desktop @ONLY)
+configure_file(linux/metainfo.xml.in ${STOPWATCH_UNTRANSLATED_DIR}/${STOPWATCH_APP_ID}.metainfo.xml @ONLY)
+find_program(STOPWATCH_MSGFMT msgfmt REQUIRED)
+file(STRINGS ${STOPWATCH_PO_DIR}/LINGUAS languages REGEX "^[^#]")
+list(TRANSFORM languages REPLACE "(.+)" "${STOPWATCH_PO_DIR}/\\1.po" OUTPUT_VARIABLE po_files)
+set(translated)
+foreach(kind desktop metainfo.xml)
+  set(file ${STOPWATCH_APP_ID}.${kind})
+  if(kind STREQUAL desktop)
+    set(merge --desktop)
+  else()
+    set(merge --xml)
+  endif()
+  add_custom_command(OUTPUT ${linux_out}/${file}
+    COMMAND ${STOPWATCH_MSGFMT} ${merge} --template=${STOPWATCH_UNTRANSLATED_DIR}/${file} -d ${STOPWATCH_PO_DIR}
+            -o ${linux_out}/${file}
+    DEPENDS ${STOPWATCH_UNTRANSLATED_DIR}/${file} ${STOPWATCH_PO_DIR}/LINGUAS ${po_files}
+    COMMENT "Merging the translations into ${file}" VERBATIM)
+  list(APPEND translated ${linux_out}/${file})
+endforeach()
+add_custom_target(translated_desktop_files ALL DEPENDS ${translated})
+# `cmake --build <dir> --target update_translations`: the template anew from the English files, and each
+# language's file brought up to it (new texts then wait there, untranslated, for a translator).
+add_custom_target(update_translations
+  COMMAND bash ${STOPWATCH_PO_DIR}/update-translations.sh ${STOPWATCH_UNTRANSLATED_DIR}/${STOPWATCH_APP_ID}.desktop
+          ${STOPWATCH_UNTRANSLATED_DIR}/${STOPWATCH_APP_ID}.metainfo.xml ${package} ${STOPWATCH_BUGTRACKER}
+  VERBATIM)
+
 configure_file(linux/copyright.in ${linux_out}/copyright @ONLY)
-configure_file(linux/changelog.in ${linux_out}/changelog @ONLY)
+file(WRITE ${linux_out}/changelog "${STOPWATCH_DEBIAN_CHANGELOG}")
 configure_file(linux/manual-page.1.in ${linux_out}/${package}.1 @ONLY)
 foreach(text changelog ${package}.1)
   execute_process(COMMAND gzip -9nc ${linux_out}/${text} OUTPUT_FILE ${linux_out}/${text}.gz COMMAND_ERROR_IS_FATAL ANY)

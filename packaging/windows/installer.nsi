@@ -9,16 +9,22 @@ RequestExecutionLevel user
 ManifestSupportedOS all
 
 !include FileFunc.nsh
+!include MUI2.nsh
+!include WinMessages.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP_ID}"
 !define UNINSTALLER "uninstall.exe"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT_NAME}.lnk"
+; The exit status when a running copy stays open (NSIS's own for "stopped by the script").
+!define EXIT_PROGRAM_STILL_RUNNING 2
+; How long a running copy gets to end after it was asked to close.
+!define CLOSE_WAIT_MS 10000
 
 Name "${PRODUCT_NAME}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT_NAME}"
-Icon "${ICON}"
-UninstallIcon "${ICON}"
+; An upgrade goes where the first install went, /D= or not.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT_NAME} ${VERSION}"
 
 VIProductVersion "${VERSION}.0"
@@ -29,12 +35,49 @@ VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT_NAME} installer"
 VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\${PROGRAM_FILE}"
+!define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT_NAME}"
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${FILES}\LICENSE.txt"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+; A running copy keeps its program file in use, so Windows would refuse to replace or delete it. Before anything
+; changes, each running copy (found by its window class) is asked to close and waited for; the user may instead
+; close it and retry, or cancel. Silent, it is closed, and if it does not end the run stops with everything left
+; as it was. The installer and the uninstaller each need their own copy of the function.
+!macro DEFINE_CLOSE_RUNNING_COPIES prefix
+  Function ${prefix}CloseRunningCopies
+    look:
+      FindWindow $0 "${WINDOW_CLASS}"
+      IntCmp $0 0 none_running
+      MessageBox MB_YESNOCANCEL|MB_ICONEXCLAMATION \
+        "${PRODUCT_NAME} is running.$\r$\n$\r$\nYes: close it now.$\r$\nNo: try again, once you have closed it yourself.$\r$\nCancel: stop here and change nothing." \
+        /SD IDYES IDNO look IDCANCEL stop
+      System::Call 'user32::GetWindowThreadProcessId(p r0, *i .r1)'
+      System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i r1) p .r2'  ; SYNCHRONIZE, to wait for its end
+      SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=2000
+      System::Call 'kernel32::WaitForSingleObject(p r2, i ${CLOSE_WAIT_MS}) i .r3'
+      System::Call 'kernel32::CloseHandle(p r2)'
+      IntCmp $3 0 look  ; WAIT_OBJECT_0: it ended; there may be another
+      IfSilent stop look
+    stop:
+      SetErrorLevel ${EXIT_PROGRAM_STILL_RUNNING}
+      Quit
+    none_running:
+  FunctionEnd
+!macroend
+!insertmacro DEFINE_CLOSE_RUNNING_COPIES ""
+!insertmacro DEFINE_CLOSE_RUNNING_COPIES "un."
 
 Section "Install"
+  Call CloseRunningCopies
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${FILES}\${PROGRAM_FILE}"
@@ -61,6 +104,7 @@ Section "Install"
 SectionEnd
 
 Section "Uninstall"
+  Call un.CloseRunningCopies
   SetShellVarContext current
   Delete "${SHORTCUT}"
   Delete "$INSTDIR\${PROGRAM_FILE}"

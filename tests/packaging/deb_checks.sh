@@ -51,18 +51,28 @@ metainfo=$tree/usr/share/metainfo/$app_id.metainfo.xml
 validation=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate rejects the desktop entry"
 [[ -z $validation ]] || fail "desktop-file-validate: $validation"
 grep -q '^Keywords=.' "$desktop" || fail "the desktop entry has no Keywords"
+desktop_keywords=$(sed -n 's/^Keywords=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' | sort)
+metainfo_keywords=$(sed -n '/<keyword>/{s/.*<keyword>\(.*\)<\/keyword>.*/\1/;p}' "$metainfo" | sort)
+[[ $desktop_keywords == "$metainfo_keywords" ]] ||
+  fail "the desktop entry's keywords ($(echo $desktop_keywords)) are not the metainfo's ($(echo $metainfo_keywords))"
 grep -qx "StartupWMClass=$app_id" "$desktop" || fail "the desktop entry does not name the window's WM class"
 # Offline: the screenshot's address is checked for form, not fetched.
 appstream=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "appstreamcli validate fails"
 if grep -E '^[EW]:' <<<"$appstream"; then fail "appstreamcli reports errors or warnings"; fi
 grep -q "<release version=\"$version\" date=\"$release_date\"" "$metainfo" || fail "the metainfo's release is not $version of $release_date"
-for element in summary description screenshot content_rating project_license launchable; do
-  grep -q "<$element" "$metainfo" || fail "the metainfo has no $element"
+for element in summary description screenshot content_rating project_license launchable update_contact \
+  'url type="bugtracker"' 'url type="vcs-browser"' 'url type="help"' 'control>pointing'; do
+  grep -q "<$element" "$metainfo" || fail "the metainfo has no <$element"
 done
 
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$tree/usr/share/doc/$name/copyright" ||
   fail "the copyright file is not machine-readable"
-grep -q 'LGPL-3' "$tree/usr/share/doc/$name/copyright" || fail "the copyright file does not name Qt's LGPL"
+copyright=$tree/usr/share/doc/$name/copyright
+grep -q 'LGPL-3' "$copyright" || fail "the copyright file does not name Qt's LGPL"
+# Every Qt library the program links, by its name without the ".so.6".
+for library in $(readelf -d "$tree/usr/bin/$name" | sed -n 's/.*Shared library: \[\(libQt6[A-Za-z]*\)\.so.*/\1/p'); do
+  grep -qw "$library" "$copyright" || fail "the copyright file does not name $library, which the program links"
+done
 changelog_top=$(zcat "$tree/usr/share/doc/$name/changelog.gz" | sed -n 1p)
 [[ $changelog_top == "$name ($version) "* ]] ||
   fail "the changelog does not start with $version"

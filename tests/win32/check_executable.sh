@@ -59,7 +59,7 @@ texts=$(strings -el "$version")
 value_of() { awk -v key="$1" 'found { print; exit } $0 == key { found = 1 }' <<<"$texts"; }
 grep -qx 040904B0 <<<"$texts" || fail "no 040904B0 string table"
 for pair in FileVersion=1.00 ProductVersion=1.00 "ProductName=Split Second" "FileDescription=Split Second" \
-  "CompanyName=Split Second" InternalName=split-second OriginalFilename=split-second.exe \
+  "CompanyName=The Split Second authors" InternalName=split-second OriginalFilename=split-second.exe \
   "LegalCopyright=Copyright (c) 2026 The Split Second authors"; do
   key=${pair%%=*}
   [[ $(value_of "$key") == "${pair#*=}" ]] || fail "$key is '$(value_of "$key")', not '${pair#*=}'"

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "product.h"
 #include "tests/win32/accessible_child.h"
 
 namespace {
@@ -48,7 +49,7 @@ class StopwatchProcess : public testing::Test {
     CloseHandle(process.hThread);
     ASSERT_TRUE(WaitUntil([&] {
       HWND found = nullptr;
-      while ((found = FindWindowExA(nullptr, found, "StopwatchForm", "Form1"))) {
+      while ((found = FindWindowExA(nullptr, found, STOPWATCH_WINDOW_CLASS, "Form1"))) {
         DWORD owner = 0;
         GetWindowThreadProcessId(found, &owner);
         if (owner == process.dwProcessId && IsWindowVisible(found)) return (window = found) != nullptr;
