@@ -44,6 +44,9 @@ if window=$(wait_for_window Form1 30); then
 else
   fail "'$command' from the menu entry showed no window"
   cat "$session_work/program.log"
+  # Which side held it up: the program's window unmade, or made but never mapped by the window manager.
+  xwininfo -root -tree | grep '"Form1"' || echo "no window titled Form1"
+  cat "$session_work/openbox.log"
 fi
 kill "$program" 2>/dev/null || true
 
