@@ -13,6 +13,7 @@ class QWindow;
 namespace forms {
 class Form;
 class Label;
+class Timer;
 struct Rect;
 }  // namespace forms
 
@@ -33,9 +34,16 @@ class FormAccessibility {
 
   // From the host's textChanged: the told changes are told once the current event is handled.
   void textChanged(const forms::Label& label);
+  // From the host's timerChanged: a timer's start or stop is announced once the current event is handled.
+  void timerChanged(const forms::Timer& timer);
 
   QWindow& window() const { return window_; }
+  const forms::Form& form() const { return form_; }
   int labelCount() const;
+  // The window's children: the labels, then the announcement, which shows only while it is announced.
+  int childCount() const { return labelCount() + 1; }
+  QAccessibleInterface* childInterface(int index);
+  const QString& announcement() const { return announcement_; }
   const forms::Label& label(int index) const;
   // Made on first use, kept until the window goes.
   QAccessibleInterface* labelInterface(int index);
@@ -45,18 +53,24 @@ class FormAccessibility {
   // Runs the label's accessible action from the event loop, after the screen reader's call has returned.
   void doAction(const forms::Label& label);
 
-  // Where client pixels are on the screen and back: the only two places they are mapped for accessibility.
+  // Where client pixels are on the screen and back, in the screen's device pixels: the only two places they
+  // are mapped for accessibility. Qt 6.4's bridge passes them to the screen reader unconverted.
   QRect screenBox(const forms::Rect& box) const;
   QPoint clientPoint(QPoint screen) const;
 
  private:
   int indexOf(const forms::Label& label) const;
   void tellChanges();
+  void announce();
 
   QWindow& window_;
   forms::Form& form_;
   forms::ToldChanges told_;
-  std::vector<QAccessible::Id> labelIds_;  // per label of the form; 0 until made
+  std::vector<QAccessible::Id> labelIds_;       // per label of the form; 0 until made
+  QAccessible::Id announcementId_ = 0;          // 0 until made
+  QString announcement_;                        // the last announced
+  const forms::Timer* changedTimer_ = nullptr;  // its start or stop is yet to be announced
+  bool announcedRunning_ = false;               // whether that timer ran when last announced
 };
 
 }  // namespace qt_host

@@ -70,7 +70,7 @@ void FormAccessibility::tellChanges() {
     LONG child = 1;
     while (labels[static_cast<std::size_t>(child - 1)] != change.label) ++child;
     const forms::AccessibleSpec& accessible = change.label->accessible();
-    if (accessible.naming == forms::AccessibleNaming::ByText)
+    if (accessible.naming != forms::AccessibleNaming::Fixed)
       NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_, OBJID_CLIENT, child);
     if (accessible.role == forms::AccessibleRole::StaticText)
       NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, child);
