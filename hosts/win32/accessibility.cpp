@@ -20,7 +20,8 @@ bool AsksForClientArea(LPARAM objectId) {
 
 }  // namespace
 
-FormAccessibility::FormAccessibility(forms::Form& form) : form_(form), told_(form) {}
+FormAccessibility::FormAccessibility(forms::Form& form, const DisplayScale& scale)
+    : form_(form), scale_(scale), told_(form) {}
 
 FormAccessibility::~FormAccessibility() {
   release();
@@ -42,7 +43,7 @@ bool FormAccessibility::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_GETOBJECT:
       if (!window_ || !AsksForClientArea(lParam) || !Ole()) return false;
       if (!comStarted_) comStarted_ = SUCCEEDED(Ole()->coInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-      if (!object_) object_ = new AccessibleForm(window_, form_, kActionMessage);
+      if (!object_) object_ = new AccessibleForm(window_, form_, scale_, kActionMessage);
       result = Ole()->lresultFromObject(__uuidof(IAccessible), wParam, object_);
       return true;
     case kActionMessage:

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "display_scale.h"
 #include "forms/form.h"
 #include "forms/told_changes.h"
 
@@ -14,7 +15,7 @@ class AccessibleForm;
 // event with WinEvents once the event is handled. COM starts only when a screen reader first asks.
 class FormAccessibility {
  public:
-  explicit FormAccessibility(forms::Form& form);
+  FormAccessibility(forms::Form& form, const DisplayScale& scale);
   FormAccessibility(const FormAccessibility&) = delete;
   FormAccessibility& operator=(const FormAccessibility&) = delete;
   ~FormAccessibility();
@@ -31,6 +32,7 @@ class FormAccessibility {
   void release();
 
   forms::Form& form_;
+  const DisplayScale& scale_;  // the window's
   HWND window_ = nullptr;
   forms::ToldChanges told_;
   AccessibleForm* object_ = nullptr;  // made on the first WM_GETOBJECT

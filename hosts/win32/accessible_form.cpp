@@ -45,8 +45,9 @@ bool HasPress(const forms::Label& label) {
 
 }  // namespace
 
-AccessibleForm::AccessibleForm(HWND window, const forms::Form& form, UINT actionMessage)
-    : window_(window), form_(&form), actionMessage_(actionMessage) {}
+AccessibleForm::AccessibleForm(HWND window, const forms::Form& form, const DisplayScale& scale,
+                               UINT actionMessage)
+    : window_(window), form_(&form), scale_(scale), actionMessage_(actionMessage) {}
 
 void AccessibleForm::disconnect() {
   form_ = nullptr;
@@ -120,29 +121,28 @@ HRESULT AccessibleForm::answerText(const VARIANT& child, BSTR* out, const TextOf
   if (gone()) return CO_E_OBJNOTCONNECTED;
   const forms::Label* label = nullptr;
   if (targetOf(child, &label) == Target::Invalid) return E_INVALIDARG;
-  const std::optional<std::string_view> text = textOf(label);
+  const std::optional<std::string> text = textOf(label);
   return text ? Answer(out, *text) : DISP_E_MEMBERNOTFOUND;
 }
 
 HRESULT AccessibleForm::get_accName(VARIANT child, BSTR* name) {
-  return answerText(child, name, [&](const forms::Label* label) -> std::optional<std::string_view> {
-    return label ? label->accessibleName() : form_->title();
+  return answerText(child, name, [&](const forms::Label* label) -> std::optional<std::string> {
+    return label ? label->accessibleName() : std::string(form_->accessible().name);
   });
 }
 
 HRESULT AccessibleForm::get_accValue(VARIANT child, BSTR* value) {
-  return answerText(child, value, [](const forms::Label* label) -> std::optional<std::string_view> {
-    if (label && IsStaticText(*label)) return label->text();
+  return answerText(child, value, [](const forms::Label* label) -> std::optional<std::string> {
+    if (label && IsStaticText(*label)) return std::string(label->text());
     return std::nullopt;
   });
 }
 
 HRESULT AccessibleForm::get_accDescription(VARIANT child, BSTR* description) {
-  if (!description) return E_POINTER;
-  *description = nullptr;
-  if (gone()) return CO_E_OBJNOTCONNECTED;
-  const forms::Label* label = nullptr;
-  return targetOf(child, &label) == Target::Invalid ? E_INVALIDARG : S_FALSE;
+  return answerText(child, description, [&](const forms::Label* label) -> std::optional<std::string> {
+    if (label) return std::nullopt;
+    return form_->accessible().description;
+  });
 }
 
 HRESULT AccessibleForm::get_accRole(VARIANT child, VARIANT* role) {
@@ -213,7 +213,7 @@ HRESULT AccessibleForm::get_accSelection(VARIANT* selected) {
 }
 
 HRESULT AccessibleForm::get_accDefaultAction(VARIANT child, BSTR* action) {
-  return answerText(child, action, [](const forms::Label* label) -> std::optional<std::string_view> {
+  return answerText(child, action, [](const forms::Label* label) -> std::optional<std::string> {
     if (label && HasPress(*label)) return "Press";
     return std::nullopt;
   });
@@ -231,8 +231,9 @@ HRESULT AccessibleForm::accLocation(long* left, long* top, long* width, long* he
   const Target target = targetOf(child, &label);
   if (target == Target::Invalid) return E_INVALIDARG;
   const forms::Size client = form_->clientSize();
-  const RECT box = ScreenBox(
-      window_, target == Target::Label ? label->box() : forms::Rect{0, 0, client.width, client.height});
+  const RECT box =
+      ScreenBox(window_, scale_,
+                target == Target::Label ? label->box() : forms::Rect{0, 0, client.width, client.height});
   *left = box.left;
   *top = box.top;
   *width = box.right - box.left;
@@ -265,7 +266,7 @@ HRESULT AccessibleForm::accHitTest(long x, long y, VARIANT* child) {
   if (!child) return E_POINTER;
   Clear(child);
   if (gone()) return CO_E_OBJNOTCONNECTED;
-  const forms::Point client = ClientPoint(window_, {static_cast<int>(x), static_cast<int>(y)});
+  const forms::Point client = FormPoint(window_, scale_, {static_cast<int>(x), static_cast<int>(y)});
   const forms::Size size = form_->clientSize();
   if (!forms::Rect{0, 0, size.width, size.height}.contains(client)) return S_FALSE;
   const forms::Label* hit = form_->labelAt(client);

@@ -5,8 +5,9 @@
 
 #include <functional>
 #include <optional>
-#include <string_view>
+#include <string>
 
+#include "display_scale.h"
 #include "forms/form.h"
 
 namespace win32_host {
@@ -17,7 +18,8 @@ namespace win32_host {
 // the event loop once the screen reader's call has returned.
 class AccessibleForm final : public IAccessible {
  public:
-  AccessibleForm(HWND window, const forms::Form& form, UINT actionMessage);
+  // `scale` is the window's, kept up to date by it.
+  AccessibleForm(HWND window, const forms::Form& form, const DisplayScale& scale, UINT actionMessage);
   AccessibleForm(const AccessibleForm&) = delete;
   AccessibleForm& operator=(const AccessibleForm&) = delete;
 
@@ -72,7 +74,7 @@ class AccessibleForm final : public IAccessible {
   Target targetOf(const VARIANT& child, const forms::Label** label) const;
   // A text property: what `textOf` gives for the window (a null label) or a label, or no such property where
   // it gives nothing.
-  using TextOf = std::function<std::optional<std::string_view>(const forms::Label* label)>;
+  using TextOf = std::function<std::optional<std::string>(const forms::Label* label)>;
   HRESULT answerText(const VARIANT& child, BSTR* out, const TextOf& textOf) const;
   long childCount() const;
   // A screen reader may hold the object after the window has gone; every call checks first.
@@ -81,6 +83,7 @@ class AccessibleForm final : public IAccessible {
   LONG references_ = 1;
   HWND window_;
   const forms::Form* form_;  // null once disconnected
+  const DisplayScale& scale_;
   UINT actionMessage_;
 };
 

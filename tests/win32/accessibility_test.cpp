@@ -84,7 +84,9 @@ class AccessibleStopwatch : public testing::Test {
 };
 
 TEST_F(AccessibleStopwatch, TheClientAreaIsTheWindowForm1WithSixSimpleChildren) {
-  EXPECT_EQ(SeenOf(window, CHILDID_SELF), (Seen{ROLE_SYSTEM_WINDOW, "Form1", std::nullopt, std::nullopt}));
+  EXPECT_EQ(SeenOf(window, CHILDID_SELF),
+            (Seen{ROLE_SYSTEM_WINDOW, "Split Second", std::nullopt, std::nullopt}));
+  EXPECT_EQ(Ask(window, &IAccessible::get_accDescription, CHILDID_SELF), "stopwatch");
   long count = 0;
   ASSERT_EQ(window->get_accChildCount(&count), S_OK);
   ASSERT_EQ(count, 6);
@@ -100,9 +102,9 @@ TEST_F(AccessibleStopwatch, TheClientAreaIsTheWindowForm1WithSixSimpleChildren) 
 
 TEST_F(AccessibleStopwatch, EachChildHasItsRoleNameValueAndAction) {
   const Seen expected[] = {
-      {ROLE_SYSTEM_STATICTEXT, "Minutes", "0", std::nullopt},
-      {ROLE_SYSTEM_STATICTEXT, "Seconds", "0", std::nullopt},
-      {ROLE_SYSTEM_STATICTEXT, "Ticks", "0", std::nullopt},
+      {ROLE_SYSTEM_STATICTEXT, "0 minutes", "0", std::nullopt},
+      {ROLE_SYSTEM_STATICTEXT, "0 seconds", "0", std::nullopt},
+      {ROLE_SYSTEM_STATICTEXT, "0 ticks", "0", std::nullopt},
       {ROLE_SYSTEM_PUSHBUTTON, "Start/Stop", std::nullopt, "Press"},
       {ROLE_SYSTEM_PUSHBUTTON, "Reset", std::nullopt, "Press"},
       {ROLE_SYSTEM_PUSHBUTTON, "Close", std::nullopt, "Press"},
@@ -110,28 +112,55 @@ TEST_F(AccessibleStopwatch, EachChildHasItsRoleNameValueAndAction) {
   for (long id = 1; id <= 6; ++id) EXPECT_EQ(SeenOf(window, id), expected[id - 1]) << "child " << id;
   watch.show("12", "34", "56");
   EXPECT_EQ(SeenOf(window, kMinutes).value, "12") << "always the display's current text";
+  EXPECT_EQ(SeenOf(window, kMinutes).name, "12 minutes") << "read as its count";
   EXPECT_EQ(SeenOf(window, kTicks).value, "56");
+  watch.show("1", "1", "1");
+  EXPECT_EQ(SeenOf(window, kSeconds).name, "1 second");
   EXPECT_EQ(SeenOf(window, 7), Seen{}) << "there is no seventh child";
 }
 
-TEST_F(AccessibleStopwatch, EachChildLiesOnItsBoxOnTheScreenAndIsFoundThere) {
+// At each dpi, in the screen pixels of GetWindowRect, where the window draws each box: a form coordinate x at
+// round(x * dpi / 96).
+class AccessibleStopwatchAtDpi : public AccessibleStopwatch, public testing::WithParamInterface<int> {};
+
+TEST_P(AccessibleStopwatchAtDpi, EachChildLiesOnItsDrawnBoxOnTheScreenAndIsFoundThere) {
+  const int dpi = GetParam();
+  SIZE asked{};
+  SendMessageA(watch.handle(), 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi, reinterpret_cast<LPARAM>(&asked));
+  RECT suggested{0, 0, asked.cx, asked.cy};
+  SendMessageA(watch.handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+               reinterpret_cast<LPARAM>(&suggested));
+  const win32_host::DisplayScale scale{dpi};
+  ASSERT_EQ(watch.window().scale().dpi, dpi);
   RECT frame;
   GetWindowRect(watch.handle(), &frame);  // no frame: the client area is the whole window
+  long left = 0, top = 0, width = 0, height = 0;
+  ASSERT_EQ(window->accLocation(&left, &top, &width, &height, Child(CHILDID_SELF)), S_OK);
+  EXPECT_EQ((std::vector{left, top, width, height}),
+            (std::vector<long>{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top}));
   const char* names[] = {"lblmin", "lblsec", "lblmilsec", "cmdstart", "cmdreset", "Label1"};
   for (long id = 1; id <= 6; ++id) {
     SCOPED_TRACE(names[id - 1]);
-    const forms::Rect& box = watch.label(names[id - 1]).box();
-    long left = 0, top = 0, width = 0, height = 0;
+    const forms::Rect drawn = scale.toDevice(watch.label(names[id - 1]).box());
     ASSERT_EQ(window->accLocation(&left, &top, &width, &height, Child(id)), S_OK);
     EXPECT_EQ((std::vector{left, top, width, height}),
-              (std::vector<long>{frame.left + box.left, frame.top + box.top, box.width, box.height}));
-    VARIANT hit;
-    VariantInit(&hit);
-    ASSERT_EQ(window->accHitTest(left + width / 2, top + height / 2, &hit), S_OK);
-    EXPECT_EQ(hit.vt, VT_I4);
-    EXPECT_EQ(hit.lVal, id);
+              (std::vector<long>{frame.left + drawn.left, frame.top + drawn.top, drawn.width, drawn.height}));
+    const POINT corners[] = {{left, top}, {left + width - 1, top + height - 1}};
+    for (const POINT corner : corners) {
+      VARIANT hit;
+      VariantInit(&hit);
+      ASSERT_EQ(window->accHitTest(corner.x, corner.y, &hit), S_OK);
+      EXPECT_EQ(hit.vt, VT_I4);
+      EXPECT_EQ(hit.lVal, id) << "at " << corner.x << ", " << corner.y;
+    }
+    VARIANT beside;
+    VariantInit(&beside);
+    ASSERT_EQ(window->accHitTest(left - 1, top, &beside), S_OK);
+    EXPECT_NE(beside.lVal, id) << "just left of its drawn box";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, AccessibleStopwatchAtDpi, testing::Values(96, 144, 192));
 
 TEST_F(AccessibleStopwatch, TheStartStopDefaultActionTwiceStartsTheCount) {
   ASSERT_TRUE(press(kStartStop));

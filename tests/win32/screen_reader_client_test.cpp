@@ -86,13 +86,13 @@ struct ChildRow {
 
 TEST_F(StopwatchProcess, TheWindowGivesItsSixChildrenWithRolesNamesAndValues) {
   EXPECT_EQ(RoleOf(accessible, CHILDID_SELF), ROLE_SYSTEM_WINDOW);
-  EXPECT_EQ(name(CHILDID_SELF), "Form1");
+  EXPECT_EQ(name(CHILDID_SELF), "Split Second");
   long count = 0;
   ASSERT_EQ(accessible->get_accChildCount(&count), S_OK);
   ASSERT_EQ(count, 6);
   const ChildRow rows[] = {
-      {ROLE_SYSTEM_STATICTEXT, "Minutes", "0"},        {ROLE_SYSTEM_STATICTEXT, "Seconds", "0"},
-      {ROLE_SYSTEM_STATICTEXT, "Ticks", "0"},          {ROLE_SYSTEM_PUSHBUTTON, "Start/Stop", std::nullopt},
+      {ROLE_SYSTEM_STATICTEXT, "0 minutes", "0"},      {ROLE_SYSTEM_STATICTEXT, "0 seconds", "0"},
+      {ROLE_SYSTEM_STATICTEXT, "0 ticks", "0"},        {ROLE_SYSTEM_PUSHBUTTON, "Start/Stop", std::nullopt},
       {ROLE_SYSTEM_PUSHBUTTON, "Reset", std::nullopt}, {ROLE_SYSTEM_PUSHBUTTON, "Close", std::nullopt},
   };
   for (long id = 1; id <= 6; ++id) {
