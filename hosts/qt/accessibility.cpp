@@ -10,7 +10,6 @@
 
 #include "forms/form.h"
 #include "forms/label.h"
-#include "forms/timer.h"
 #include "qt_geometry.h"
 
 namespace qt_host {
@@ -277,25 +276,16 @@ void FormAccessibility::textChanged(const forms::Label& label) {
 }
 
 void FormAccessibility::timerChanged(const forms::Timer& timer) {
-  if (!*timer.announcements().started && !*timer.announcements().stopped) return;
-  if (!QAccessible::isActive()) {  // no screen reader listens: nothing to announce later either
-    announcedRunning_ = timer.enabled();
-    return;
-  }
-  if (!changedTimer_)
+  if (announcements_.note(timer))
     QMetaObject::invokeMethod(
         &window_, [this] { announce(); }, Qt::QueuedConnection);
-  changedTimer_ = &timer;
 }
 
-// Once the event is handled, so a start and stop within one event announce nothing.
 void FormAccessibility::announce() {
-  const forms::Timer* timer = std::exchange(changedTimer_, nullptr);
-  if (!timer || timer->enabled() == announcedRunning_) return;
-  announcedRunning_ = timer->enabled();
-  const forms::AccessibleAnnouncements& words = timer->announcements();
-  announcement_ = QString::fromUtf8(announcedRunning_ ? words.started : words.stopped);
-  if (announcement_.isEmpty() || !QAccessible::isActive()) return;
+  const std::string_view words = announcements_.take();
+  if (words.empty()) return;
+  announcement_ = ToQString(words);
+  if (!QAccessible::isActive()) return;  // no screen reader listens
   QAccessibleEvent shown(childInterface(labelCount()), QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 }

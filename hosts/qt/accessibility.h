@@ -5,6 +5,7 @@
 #include <QRect>
 #include <vector>
 
+#include "forms/timer_announcements.h"
 #include "forms/told_changes.h"
 
 class QObject;
@@ -66,11 +67,10 @@ class FormAccessibility {
   QWindow& window_;
   forms::Form& form_;
   forms::ToldChanges told_;
-  std::vector<QAccessible::Id> labelIds_;       // per label of the form; 0 until made
-  QAccessible::Id announcementId_ = 0;          // 0 until made
-  QString announcement_;                        // the last announced
-  const forms::Timer* changedTimer_ = nullptr;  // its start or stop is yet to be announced
-  bool announcedRunning_ = false;               // whether that timer ran when last announced
+  std::vector<QAccessible::Id> labelIds_;  // per label of the form; 0 until made
+  QAccessible::Id announcementId_ = 0;     // 0 until made
+  QString announcement_;                   // the last announced
+  forms::TimerAnnouncements announcements_;
 };
 
 }  // namespace qt_host

@@ -84,18 +84,19 @@ struct ChildRow {
   std::optional<std::string> value;
 };
 
-TEST_F(StopwatchProcess, TheWindowGivesItsSixChildrenWithRolesNamesAndValues) {
+TEST_F(StopwatchProcess, TheWindowGivesItsSixChildrenWithRolesNamesAndValuesAndTheAlert) {
   EXPECT_EQ(RoleOf(accessible, CHILDID_SELF), ROLE_SYSTEM_WINDOW);
   EXPECT_EQ(name(CHILDID_SELF), "Split Second");
   long count = 0;
   ASSERT_EQ(accessible->get_accChildCount(&count), S_OK);
-  ASSERT_EQ(count, 6);
+  ASSERT_EQ(count, 7);
   const ChildRow rows[] = {
       {ROLE_SYSTEM_STATICTEXT, "0 minutes", "0"},      {ROLE_SYSTEM_STATICTEXT, "0 seconds", "0"},
       {ROLE_SYSTEM_STATICTEXT, "0 ticks", "0"},        {ROLE_SYSTEM_PUSHBUTTON, "Start/Stop", std::nullopt},
       {ROLE_SYSTEM_PUSHBUTTON, "Reset", std::nullopt}, {ROLE_SYSTEM_PUSHBUTTON, "Close", std::nullopt},
+      {ROLE_SYSTEM_ALERT, "", std::nullopt},
   };
-  for (long id = 1; id <= 6; ++id) {
+  for (long id = 1; id <= 7; ++id) {
     SCOPED_TRACE(rows[id - 1].name);
     EXPECT_EQ(RoleOf(accessible, id), rows[id - 1].role);
     EXPECT_EQ(name(id), rows[id - 1].name);
