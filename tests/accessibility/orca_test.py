@@ -68,7 +68,8 @@ class Orca:
         self._from = len(self.log())
 
     def spoken(self):
-        return re.findall(r"SPEECH OUTPUT: '(.*?)'(?=\{|\s|$)", self.log()[self._from:], re.M)
+        # A line reads "SPEECH OUTPUT: 'text'" and then its voice, "{...}" or "[{...}]", or nothing.
+        return re.findall(r"SPEECH OUTPUT: '(.*?)'(?=\[?\{|\s|$)", self.log()[self._from:], re.M)
 
     def wait_to_say(self, pattern, timeout=PATIENCE_S):
         """The first line spoken since the mark that matches `pattern`, or None."""
@@ -108,6 +109,11 @@ def tearDownModule():
 def move_pointer(x, y):
     subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=dict(os.environ, DISPLAY=DISPLAY_SESSION.display),
                    check=True)
+
+
+def press_key(key):
+    """A key as the user presses it; Orca's own review keys never reach the program."""
+    subprocess.run(["xdotool", "key", key], env=dict(os.environ, DISPLAY=DISPLAY_SESSION.display), check=True)
 
 
 class OrcaReadsTheStopwatch(unittest.TestCase):
@@ -163,6 +169,25 @@ class OrcaReadsTheStopwatch(unittest.TestCase):
         announced = [word for line in spoken for word in re.findall(r"\b(Started|Stopped)\b", line)]
         self.assertEqual(announced, ["Started", "Stopped"])
         self.assertEqual([line for line in spoken if re.search(r"\d", line)], [], "the count is told unasked")
+
+    def test_flat_review_reads_each_displays_number_with_what_it_counts(self):
+        self.assertIsNotNone(ORCA.wait_to_say(r"^Split Second\b"), "Orca did not take the window up")
+        start_stop = DISPLAY_SESSION.child(START_STOP)
+        press(start_stop)  # shows the word only
+        self.assertTrue(pump_until(lambda: start_stop.get_name() == "Start"))
+        press(start_stop)
+        seconds = DISPLAY_SESSION.child(SECONDS)
+        self.assertTrue(pump_until(lambda: int(atspi_test.text_of(seconds)) >= 1, 60))
+        press(start_stop)  # stops the count, and the word is Start again
+        self.assertTrue(pump_until(lambda: start_stop.get_name() == "Start"))
+        shown = [atspi_test.text_of(DISPLAY_SESSION.child(index)) for index in COUNTED]
+        ORCA.mark()
+        press_key("KP_Up")  # flat review: speak the current line, the displays' row
+        # Orca takes a window activation that follows a key it consumed for a side effect of its key grab, and
+        # says nothing of it: a key it passes on, as a user's next one, lets it present the next window.
+        self.addCleanup(press_key, "Shift_L")
+        line = " ".join(rf"{number} {counted[:-1]}s?" for number, counted in zip(shown, COUNTED.values()))
+        self.assertIsNotNone(ORCA.wait_to_say(rf"^{line}$"), f"the displays show {shown}; Orca said {ORCA.spoken()}")
 
 
 class OrcaReadsTheStopwatchAtScale2(OrcaReadsTheStopwatch):
