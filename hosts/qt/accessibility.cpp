@@ -186,9 +186,11 @@ FormAccessibility::FormAccessibility(QWindow& window, forms::Form& form)
   }();
   (void)installed;
   Live().push_back(this);
+  QAccessible::installActivationObserver(this);
 }
 
 FormAccessibility::~FormAccessibility() {
+  QAccessible::removeActivationObserver(this);
   auto& live = Live();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
   for (const QAccessible::Id id : labelIds_)
@@ -288,6 +290,21 @@ void FormAccessibility::announce() {
   if (!QAccessible::isActive()) return;  // no screen reader listens
   QAccessibleEvent shown(childInterface(labelCount()), QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
+}
+
+void FormAccessibility::accessibilityActiveChanged(bool active) {
+  // The bridge tells its observers before it makes what sends its events: tell once it has.
+  if (active)
+    QMetaObject::invokeMethod(
+        &window_, [this] { tellActiveWindow(); }, Qt::QueuedConnection);
+}
+
+void FormAccessibility::tellActiveWindow() {
+  if (!window_.isActive() || !QAccessible::isActive()) return;
+  QAccessible::State changed;
+  changed.active = true;
+  QAccessibleStateChangeEvent event(&window_, changed);
+  QAccessible::updateAccessibility(&event);
 }
 
 void FormAccessibility::tellChanges() {

@@ -23,12 +23,16 @@ namespace qt_host {
 // Makes a form's window and its windowless labels readable and operable by screen readers, through Qt's
 // accessibility interfaces (on Linux Qt's AT-SPI bridge carries them to the screen reader). What each label
 // is and does comes from the form; nothing is built until assistive technology asks.
-class FormAccessibility {
+//
+// Qt's bridge learns of a window's activation from the application's events, and only once it has reached
+// the accessibility bus, which it does some time after start-up: a window the window manager made active
+// before then would never be announced, so it is told active once the bridge is up.
+class FormAccessibility final : public QAccessible::ActivationObserver {
  public:
   FormAccessibility(QWindow& window, forms::Form& form);
   FormAccessibility(const FormAccessibility&) = delete;
   FormAccessibility& operator=(const FormAccessibility&) = delete;
-  ~FormAccessibility();
+  ~FormAccessibility() override;
 
   // The accessibility of a live form window, or null.
   static FormAccessibility* of(const QObject* window);
@@ -63,6 +67,8 @@ class FormAccessibility {
   int indexOf(const forms::Label& label) const;
   void tellChanges();
   void announce();
+  void accessibilityActiveChanged(bool active) override;
+  void tellActiveWindow();
 
   QWindow& window_;
   forms::Form& form_;
