@@ -78,14 +78,45 @@ class Orca:
         return found
 
     def close(self):
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, 15)  # script and the Orca under it
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.process.pid, 9)
-                self.process.wait()
+        # Orca first, so that script, its parent, reaps it and then ends: an Orca left to the system to reap
+        # still counts, and Orca refuses to start while another of this user's is there, as the next run's would.
+        orca = descendants(self.process.pid)
+        for signal_number in (15, 9):
+            for pid in orca if signal_number == 15 else orca + [self.process.pid]:
+                try:
+                    os.kill(pid, signal_number)
+                except ProcessLookupError:
+                    pass
+            if pump_until(lambda: self.process.poll() is not None and not any(map(alive, orca)), 5):
+                break
+        self.process.wait()
         self.work.cleanup()
+
+
+def descendants(pid):
+    """The processes under `pid`, read from /proc."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    parents[int(entry)] = int(stat.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                pass  # it has just ended
+    found, frontier = [], [pid]
+    while frontier:
+        children = [child for child, parent in parents.items() if parent in frontier]
+        found += children
+        frontier = children
+    return found
+
+
+def alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
 
 
 def setUpModule():
