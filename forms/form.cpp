@@ -10,7 +10,11 @@
 namespace forms {
 
 Form::Form(const FormSpec& spec)
-    : title_(spec.title), clientSize_(spec.clientSize), background_(spec.background), icon_(spec.icon) {}
+    : title_(spec.title),
+      clientSize_(spec.clientSize),
+      background_(spec.background),
+      icon_(spec.icon),
+      accessible_(spec.accessible) {}
 
 Label* Form::findLabel(std::string_view name) const {
   for (Label* label : labels_)

@@ -15,8 +15,16 @@ Label::Label(Form& owner, const LabelSpec& spec)
   owner_.add(*this);
 }
 
-std::string_view Label::accessibleName() const {
-  if (accessible_.naming == AccessibleNaming::ByText && !text_.empty()) return text_;
+std::string Label::accessibleName() const {
+  switch (accessible_.naming) {
+    case AccessibleNaming::Fixed:
+      break;
+    case AccessibleNaming::ByText:
+      if (!text_.empty()) return text_;
+      break;
+    case AccessibleNaming::Count:
+      return text_ + " " + (text_ == "1" ? accessible_.nameOfOne : accessible_.name);
+  }
   return accessible_.name;
 }
 

@@ -15,7 +15,7 @@ void InstallTimerProbe(TimerProbe* probe) {
 }
 
 Timer::Timer(Form& owner, const TimerSpec& spec)
-    : owner_(owner), name_(spec.name), intervalMs_(spec.intervalMs) {
+    : owner_(owner), name_(spec.name), intervalMs_(spec.intervalMs), announcements_(spec.announcements) {
   owner_.add(*this);
 }
 

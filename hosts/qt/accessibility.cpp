@@ -2,8 +2,10 @@
 
 #include <QAccessibleObject>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "forms/form.h"
@@ -30,10 +32,10 @@ class WindowInterface final : public QAccessibleObject {
   bool isValid() const override { return QAccessibleObject::isValid() && accessibility(); }
   QWindow* window() const override { return static_cast<QWindow*>(object()); }
   QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
-  int childCount() const override { return accessibility() ? accessibility()->labelCount() : 0; }
+  int childCount() const override { return accessibility() ? accessibility()->childCount() : 0; }
   QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= childCount()) return nullptr;
-    return accessibility()->labelInterface(index);
+    return accessibility()->childInterface(index);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     return accessibility() ? accessibility()->indexOf(child) : -1;
@@ -43,7 +45,11 @@ class WindowInterface final : public QAccessibleObject {
   }
   QAccessible::Role role() const override { return QAccessible::Window; }
   QString text(QAccessible::Text t) const override {
-    return t == QAccessible::Name ? window()->title() : QString();
+    if (!accessibility()) return {};
+    const forms::AccessibleWindowSpec& spec = accessibility()->form().accessible();
+    if (t == QAccessible::Name) return QString::fromUtf8(spec.name);
+    if (t == QAccessible::Description) return QString::fromUtf8(spec.description);
+    return {};
   }
   QRect rect() const override {
     if (!accessibility()) return {};
@@ -133,6 +139,37 @@ class LabelInterface final : public QAccessibleInterface,
   const forms::Label& label_;
 };
 
+// What the window announces (the count started or stopped): a notification, never drawn, that the screen
+// reader speaks as it is shown.
+class AnnouncementInterface final : public QAccessibleInterface {
+ public:
+  explicit AnnouncementInterface(FormAccessibility& owner) : owner_(owner) {}
+
+  bool isValid() const override { return true; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return &owner_.window(); }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(window()); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? owner_.announcement() : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.invisible = true;  // so a review of the window passes over it
+    state.readOnly = true;
+    return state;
+  }
+
+ private:
+  FormAccessibility& owner_;
+};
+
 QAccessibleInterface* FormWindowInterfaces(const QString&, QObject* object) {
   if (FormAccessibility* accessibility = FormAccessibility::of(object))
     return new WindowInterface(&accessibility->window());
@@ -149,13 +186,16 @@ FormAccessibility::FormAccessibility(QWindow& window, forms::Form& form)
   }();
   (void)installed;
   Live().push_back(this);
+  QAccessible::installActivationObserver(this);
 }
 
 FormAccessibility::~FormAccessibility() {
+  QAccessible::removeActivationObserver(this);
   auto& live = Live();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
   for (const QAccessible::Id id : labelIds_)
     if (id) QAccessible::deleteAccessibleInterface(id);
+  if (announcementId_) QAccessible::deleteAccessibleInterface(announcementId_);
 }
 
 FormAccessibility* FormAccessibility::of(const QObject* window) {
@@ -178,9 +218,17 @@ QAccessibleInterface* FormAccessibility::labelInterface(int index) {
   return QAccessible::accessibleInterface(id);
 }
 
+QAccessibleInterface* FormAccessibility::childInterface(int index) {
+  if (index < labelCount()) return labelInterface(index);
+  if (!announcementId_)
+    announcementId_ = QAccessible::registerAccessibleInterface(new AnnouncementInterface(*this));
+  return QAccessible::accessibleInterface(announcementId_);
+}
+
 int FormAccessibility::indexOf(const QAccessibleInterface* child) const {
   for (std::size_t i = 0; i < labelIds_.size(); ++i)
     if (labelIds_[i] && QAccessible::accessibleInterface(labelIds_[i]) == child) return static_cast<int>(i);
+  if (announcementId_ && QAccessible::accessibleInterface(announcementId_) == child) return labelCount();
   return -1;
 }
 
@@ -200,14 +248,26 @@ void FormAccessibility::doAction(const forms::Label& label) {
       &window_, [this, &label] { form_.doAccessibleAction(label); }, Qt::QueuedConnection);
 }
 
+// Qt's global positions are its own pixels from the screen's origin, which lies at the same place in the
+// screen's device pixels. A skin coordinate x lies at round(x * ratio) device pixels from the window's.
 QRect FormAccessibility::screenBox(const forms::Rect& box) const {
-  QRect screen = ToQRect(box);
-  screen.moveTopLeft(window_.mapToGlobal(screen.topLeft()));
-  return screen;
+  const double ratio = window_.devicePixelRatio();
+  const QPoint screenOrigin = window_.screen() ? window_.screen()->geometry().topLeft() : QPoint();
+  const QPoint window = window_.mapToGlobal(QPoint(0, 0)) - screenOrigin;
+  const auto device = [ratio](int x) { return static_cast<int>(std::lround(x * ratio)); };
+  const QPoint origin = screenOrigin + QPoint(device(window.x()), device(window.y()));
+  return QRect(
+      QPoint(origin.x() + device(box.left), origin.y() + device(box.top)),
+      QPoint(origin.x() + device(box.left + box.width) - 1, origin.y() + device(box.top + box.height) - 1));
 }
 
+// A device pixel belongs to the skin pixel whose span holds it.
 QPoint FormAccessibility::clientPoint(QPoint screen) const {
-  return window_.mapFromGlobal(screen);
+  const double ratio = window_.devicePixelRatio();
+  const QRect window = screenBox({0, 0, 0, 0});
+  // The last skin x with round(x * ratio) <= device.
+  const auto skin = [ratio](int device) { return static_cast<int>(std::ceil((device + 0.5) / ratio)) - 1; };
+  return {skin(screen.x() - window.x()), skin(screen.y() - window.y())};
 }
 
 void FormAccessibility::textChanged(const forms::Label& label) {
@@ -217,13 +277,43 @@ void FormAccessibility::textChanged(const forms::Label& label) {
         &window_, [this] { tellChanges(); }, Qt::QueuedConnection);
 }
 
+void FormAccessibility::timerChanged(const forms::Timer& timer) {
+  if (announcements_.note(timer))
+    QMetaObject::invokeMethod(
+        &window_, [this] { announce(); }, Qt::QueuedConnection);
+}
+
+void FormAccessibility::announce() {
+  const std::string_view words = announcements_.take();
+  if (words.empty()) return;
+  announcement_ = ToQString(words);
+  if (!QAccessible::isActive()) return;  // no screen reader listens
+  QAccessibleEvent shown(childInterface(labelCount()), QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+}
+
+void FormAccessibility::accessibilityActiveChanged(bool active) {
+  // The bridge tells its observers before it makes what sends its events: tell once it has.
+  if (active)
+    QMetaObject::invokeMethod(
+        &window_, [this] { tellActiveWindow(); }, Qt::QueuedConnection);
+}
+
+void FormAccessibility::tellActiveWindow() {
+  if (!window_.isActive() || !QAccessible::isActive()) return;
+  QAccessible::State changed;
+  changed.active = true;
+  QAccessibleStateChangeEvent event(&window_, changed);
+  QAccessible::updateAccessibility(&event);
+}
+
 void FormAccessibility::tellChanges() {
   const std::vector<forms::ToldChanges::Change> changes = told_.take();
   if (!QAccessible::isActive()) return;  // no screen reader listens
   for (const forms::ToldChanges::Change& change : changes) {
     QAccessibleInterface* changed = labelInterface(indexOf(*change.label));
     const forms::AccessibleSpec& accessible = change.label->accessible();
-    if (accessible.naming == forms::AccessibleNaming::ByText) {
+    if (accessible.naming != forms::AccessibleNaming::Fixed) {
       QAccessibleEvent event(changed, QAccessible::NameChanged);
       QAccessible::updateAccessibility(&event);
     }

@@ -162,6 +162,7 @@ void FormWindow::deliverTick(forms::Timer& timer) {
 }
 
 void FormWindow::timerChanged(const forms::Timer& timer) {
+  accessibility_.timerChanged(timer);
   const auto& timers = form_.timers();
   const auto index =
       static_cast<std::size_t>(std::find(timers.begin(), timers.end(), &timer) - timers.begin());

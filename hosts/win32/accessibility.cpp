@@ -9,9 +9,11 @@
 namespace win32_host {
 namespace {
 
-// Posted to the window: a screen reader's action on the label of index wParam, and the told changes.
+// Posted to the window: a screen reader's action on the label of index wParam, the told changes and the
+// announcement.
 constexpr UINT kActionMessage = WM_APP + 0x3A;
 constexpr UINT kTellChangesMessage = WM_APP + 0x3B;
+constexpr UINT kAnnounceMessage = WM_APP + 0x3C;
 
 bool AsksForClientArea(LPARAM objectId) {
   // The object id comes as a 32-bit value in the 64-bit lParam.
@@ -20,7 +22,8 @@ bool AsksForClientArea(LPARAM objectId) {
 
 }  // namespace
 
-FormAccessibility::FormAccessibility(forms::Form& form) : form_(form), told_(form) {}
+FormAccessibility::FormAccessibility(forms::Form& form, const DisplayScale& scale)
+    : form_(form), scale_(scale), told_(form) {}
 
 FormAccessibility::~FormAccessibility() {
   release();
@@ -42,7 +45,7 @@ bool FormAccessibility::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_GETOBJECT:
       if (!window_ || !AsksForClientArea(lParam) || !Ole()) return false;
       if (!comStarted_) comStarted_ = SUCCEEDED(Ole()->coInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-      if (!object_) object_ = new AccessibleForm(window_, form_, kActionMessage);
+      if (!object_) object_ = new AccessibleForm(window_, form_, scale_, announcement_, kActionMessage);
       result = Ole()->lresultFromObject(__uuidof(IAccessible), wParam, object_);
       return true;
     case kActionMessage:
@@ -51,6 +54,10 @@ bool FormAccessibility::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
       return true;
     case kTellChangesMessage:
       tellChanges();
+      result = 0;
+      return true;
+    case kAnnounceMessage:
+      announce();
       result = 0;
       return true;
     case WM_DESTROY:
@@ -64,13 +71,24 @@ void FormAccessibility::textChanged(const forms::Label& label) {
   if (told_.note(label) && window_) PostMessageA(window_, kTellChangesMessage, 0, 0);
 }
 
+void FormAccessibility::timerChanged(const forms::Timer& timer) {
+  if (announcements_.note(timer) && window_) PostMessageA(window_, kAnnounceMessage, 0, 0);
+}
+
+void FormAccessibility::announce() {
+  const std::string_view words = announcements_.take();
+  if (words.empty()) return;
+  announcement_ = words;
+  NotifyWinEvent(EVENT_SYSTEM_ALERT, window_, OBJID_CLIENT, AccessibleForm::AlertChild(form_));
+}
+
 void FormAccessibility::tellChanges() {
   const auto& labels = form_.labels();
   for (const forms::ToldChanges::Change& change : told_.take()) {
     LONG child = 1;
     while (labels[static_cast<std::size_t>(child - 1)] != change.label) ++child;
     const forms::AccessibleSpec& accessible = change.label->accessible();
-    if (accessible.naming == forms::AccessibleNaming::ByText)
+    if (accessible.naming != forms::AccessibleNaming::Fixed)
       NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_, OBJID_CLIENT, child);
     if (accessible.role == forms::AccessibleRole::StaticText)
       NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, child);

@@ -45,8 +45,13 @@ bool HasPress(const forms::Label& label) {
 
 }  // namespace
 
-AccessibleForm::AccessibleForm(HWND window, const forms::Form& form, UINT actionMessage)
-    : window_(window), form_(&form), actionMessage_(actionMessage) {}
+AccessibleForm::AccessibleForm(HWND window, const forms::Form& form, const DisplayScale& scale,
+                               const std::string& announcement, UINT actionMessage)
+    : window_(window),
+      form_(&form),
+      scale_(scale),
+      announcement_(announcement),
+      actionMessage_(actionMessage) {}
 
 void AccessibleForm::disconnect() {
   form_ = nullptr;
@@ -79,14 +84,11 @@ HRESULT AccessibleForm::GetTypeInfoCount(UINT* count) {
   return S_OK;
 }
 
-long AccessibleForm::childCount() const {
-  return static_cast<long>(form_->labels().size());
-}
-
 AccessibleForm::Target AccessibleForm::targetOf(const VARIANT& child, const forms::Label** label) const {
   if (child.vt != VT_I4) return Target::Invalid;
   if (child.lVal == CHILDID_SELF) return Target::Window;
-  if (child.lVal < 1 || child.lVal > childCount()) return Target::Invalid;
+  if (child.lVal == AlertChild(*form_)) return Target::Alert;
+  if (child.lVal < 1 || child.lVal > AlertChild(*form_) - 1) return Target::Invalid;
   *label = form_->labels()[static_cast<std::size_t>(child.lVal - 1)];
   return Target::Label;
 }
@@ -111,7 +113,8 @@ HRESULT AccessibleForm::get_accChild(VARIANT child, IDispatch** object) {
   *object = nullptr;
   if (gone()) return CO_E_OBJNOTCONNECTED;
   const forms::Label* label = nullptr;
-  return targetOf(child, &label) == Target::Label ? S_FALSE : E_INVALIDARG;  // a simple element
+  const Target target = targetOf(child, &label);
+  return target == Target::Label || target == Target::Alert ? S_FALSE : E_INVALIDARG;  // a simple element
 }
 
 HRESULT AccessibleForm::answerText(const VARIANT& child, BSTR* out, const TextOf& textOf) const {
@@ -119,30 +122,32 @@ HRESULT AccessibleForm::answerText(const VARIANT& child, BSTR* out, const TextOf
   *out = nullptr;
   if (gone()) return CO_E_OBJNOTCONNECTED;
   const forms::Label* label = nullptr;
-  if (targetOf(child, &label) == Target::Invalid) return E_INVALIDARG;
-  const std::optional<std::string_view> text = textOf(label);
+  const Target target = targetOf(child, &label);
+  if (target == Target::Invalid) return E_INVALIDARG;
+  const std::optional<std::string> text = textOf(target, label);
   return text ? Answer(out, *text) : DISP_E_MEMBERNOTFOUND;
 }
 
 HRESULT AccessibleForm::get_accName(VARIANT child, BSTR* name) {
-  return answerText(child, name, [&](const forms::Label* label) -> std::optional<std::string_view> {
-    return label ? label->accessibleName() : form_->title();
+  return answerText(child, name, [&](Target target, const forms::Label* label) -> std::optional<std::string> {
+    if (target == Target::Alert) return announcement_;
+    return label ? label->accessibleName() : std::string(form_->accessible().name);
   });
 }
 
 HRESULT AccessibleForm::get_accValue(VARIANT child, BSTR* value) {
-  return answerText(child, value, [](const forms::Label* label) -> std::optional<std::string_view> {
-    if (label && IsStaticText(*label)) return label->text();
+  return answerText(child, value, [](Target, const forms::Label* label) -> std::optional<std::string> {
+    if (label && IsStaticText(*label)) return std::string(label->text());
     return std::nullopt;
   });
 }
 
 HRESULT AccessibleForm::get_accDescription(VARIANT child, BSTR* description) {
-  if (!description) return E_POINTER;
-  *description = nullptr;
-  if (gone()) return CO_E_OBJNOTCONNECTED;
-  const forms::Label* label = nullptr;
-  return targetOf(child, &label) == Target::Invalid ? E_INVALIDARG : S_FALSE;
+  return answerText(child, description,
+                    [&](Target target, const forms::Label*) -> std::optional<std::string> {
+                      if (target != Target::Window) return std::nullopt;
+                      return form_->accessible().description;
+                    });
 }
 
 HRESULT AccessibleForm::get_accRole(VARIANT child, VARIANT* role) {
@@ -156,6 +161,9 @@ HRESULT AccessibleForm::get_accRole(VARIANT child, VARIANT* role) {
       return S_OK;
     case Target::Label:
       SetChild(role, IsStaticText(*label) ? ROLE_SYSTEM_STATICTEXT : ROLE_SYSTEM_PUSHBUTTON);
+      return S_OK;
+    case Target::Alert:
+      SetChild(role, ROLE_SYSTEM_ALERT);
       return S_OK;
     case Target::Invalid:
       break;
@@ -172,6 +180,7 @@ HRESULT AccessibleForm::get_accState(VARIANT child, VARIANT* state) {
   if (target == Target::Invalid) return E_INVALIDARG;
   long flags = IsWindowVisible(window_) ? 0 : STATE_SYSTEM_INVISIBLE;
   if (target == Target::Label && IsStaticText(*label)) flags |= STATE_SYSTEM_READONLY;
+  if (target == Target::Alert) flags = STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_READONLY;  // never drawn
   SetChild(state, flags);  // never focusable: the labels take no keyboard focus
   return S_OK;
 }
@@ -213,7 +222,7 @@ HRESULT AccessibleForm::get_accSelection(VARIANT* selected) {
 }
 
 HRESULT AccessibleForm::get_accDefaultAction(VARIANT child, BSTR* action) {
-  return answerText(child, action, [](const forms::Label* label) -> std::optional<std::string_view> {
+  return answerText(child, action, [](Target, const forms::Label* label) -> std::optional<std::string> {
     if (label && HasPress(*label)) return "Press";
     return std::nullopt;
   });
@@ -230,9 +239,12 @@ HRESULT AccessibleForm::accLocation(long* left, long* top, long* width, long* he
   const forms::Label* label = nullptr;
   const Target target = targetOf(child, &label);
   if (target == Target::Invalid) return E_INVALIDARG;
+  *left = *top = *width = *height = 0;
+  if (target == Target::Alert) return DISP_E_MEMBERNOTFOUND;  // it has no place on the screen
   const forms::Size client = form_->clientSize();
-  const RECT box = ScreenBox(
-      window_, target == Target::Label ? label->box() : forms::Rect{0, 0, client.width, client.height});
+  const RECT box =
+      ScreenBox(window_, scale_,
+                target == Target::Label ? label->box() : forms::Rect{0, 0, client.width, client.height});
   *left = box.left;
   *top = box.top;
   *width = box.right - box.left;
@@ -265,7 +277,7 @@ HRESULT AccessibleForm::accHitTest(long x, long y, VARIANT* child) {
   if (!child) return E_POINTER;
   Clear(child);
   if (gone()) return CO_E_OBJNOTCONNECTED;
-  const forms::Point client = ClientPoint(window_, {static_cast<int>(x), static_cast<int>(y)});
+  const forms::Point client = FormPoint(window_, scale_, {static_cast<int>(x), static_cast<int>(y)});
   const forms::Size size = form_->clientSize();
   if (!forms::Rect{0, 0, size.width, size.height}.contains(client)) return S_FALSE;
   const forms::Label* hit = form_->labelAt(client);
@@ -284,6 +296,7 @@ HRESULT AccessibleForm::accDoDefaultAction(VARIANT child) {
   const forms::Label* label = nullptr;
   switch (targetOf(child, &label)) {
     case Target::Window:
+    case Target::Alert:
       return DISP_E_MEMBERNOTFOUND;
     case Target::Label:
       if (!HasPress(*label)) return DISP_E_MEMBERNOTFOUND;

@@ -5,19 +5,25 @@
 
 #include <functional>
 #include <optional>
-#include <string_view>
+#include <string>
 
+#include "display_scale.h"
 #include "forms/form.h"
 
 namespace win32_host {
 
-// The form's window for screen readers (Microsoft Active Accessibility): the client area is the window
-// "Form1", and each of the form's labels is a simple child of it, numbered from 1 in the form's order. A
+// The form's window for screen readers (Microsoft Active Accessibility): the client area is the window,
+// presented by the form's accessible name; each of the form's labels is a simple child of it, numbered from 1
+// in the form's order, and after them comes the alert, never drawn, named by the last announcement. A
 // child's default action is posted to the window as `actionMessage` with the label's index, so it runs from
 // the event loop once the screen reader's call has returned.
 class AccessibleForm final : public IAccessible {
  public:
-  AccessibleForm(HWND window, const forms::Form& form, UINT actionMessage);
+  // `scale` is the window's, kept up to date by it; `announcement` the last announced, kept by its owner.
+  AccessibleForm(HWND window, const forms::Form& form, const DisplayScale& scale,
+                 const std::string& announcement, UINT actionMessage);
+  // The alert's child id: it comes after the labels.
+  static long AlertChild(const forms::Form& form) { return static_cast<long>(form.labels().size()) + 1; }
   AccessibleForm(const AccessibleForm&) = delete;
   AccessibleForm& operator=(const AccessibleForm&) = delete;
 
@@ -67,20 +73,22 @@ class AccessibleForm final : public IAccessible {
  private:
   ~AccessibleForm() = default;
 
-  // What a VARIANT child names: the window itself, a label, or nothing valid.
-  enum class Target { Window, Label, Invalid };
+  // What a VARIANT child names: the window itself, a label, the alert, or nothing valid.
+  enum class Target { Window, Label, Alert, Invalid };
   Target targetOf(const VARIANT& child, const forms::Label** label) const;
-  // A text property: what `textOf` gives for the window (a null label) or a label, or no such property where
-  // it gives nothing.
-  using TextOf = std::function<std::optional<std::string_view>(const forms::Label* label)>;
+  // A text property: what `textOf` gives for the target (with its label, null but for a label), or no such
+  // property where it gives nothing.
+  using TextOf = std::function<std::optional<std::string>(Target target, const forms::Label* label)>;
   HRESULT answerText(const VARIANT& child, BSTR* out, const TextOf& textOf) const;
-  long childCount() const;
+  long childCount() const { return AlertChild(*form_); }
   // A screen reader may hold the object after the window has gone; every call checks first.
   bool gone() const { return form_ == nullptr; }
 
   LONG references_ = 1;
   HWND window_;
   const forms::Form* form_;  // null once disconnected
+  const DisplayScale& scale_;
+  const std::string& announcement_;
   UINT actionMessage_;
 };
 

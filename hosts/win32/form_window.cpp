@@ -176,6 +176,7 @@ void FormWindow::textChanged(const forms::Label& label) {
 
 void FormWindow::timerChanged(const forms::Timer& timer) {
   ticks_.changed(timer);
+  accessibility_.timerChanged(timer);
 }
 
 void FormWindow::end() {

@@ -69,7 +69,7 @@ class FormWindow final : public forms::Host {
   BackBuffer buffer_;
   TickTimers ticks_;
   EventLoop loop_{ticks_};
-  FormAccessibility accessibility_{form_};
+  FormAccessibility accessibility_{form_, scale_};
 };
 
 }  // namespace win32_host

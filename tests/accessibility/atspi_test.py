@@ -30,9 +30,9 @@ START_PATIENCE_S = 60  # for a program starting while the whole suite runs besid
 FORM_SIZE = (408, 348)
 # role, name, text (None: no text), box in the window's pixels
 CHILDREN = [
-    ("label", "Minutes", "0", (192, 216, 17, 17)),
-    ("label", "Seconds", "0", (232, 216, 17, 17)),
-    ("label", "Ticks", "0", (272, 216, 17, 17)),
+    ("label", "0 minutes", "0", (192, 216, 17, 17)),
+    ("label", "0 seconds", "0", (232, 216, 17, 17)),
+    ("label", "0 ticks", "0", (272, 216, 17, 17)),
     ("push button", "Start/Stop", None, (216, 112, 25, 9)),
     ("push button", "Reset", None, (160, 144, 9, 17)),
     ("push button", "Close", None, (288, 128, 17, 9)),
@@ -80,7 +80,7 @@ class AccessibilityBus:
     """The session's accessibility bus, with the screen reader turned on: one for the whole run, as in a
     user's session."""
 
-    def __init__(self):
+    def __init__(self, display=None):
         # A runtime folder of the session's own, as a user's session has: the launcher puts the bus's socket
         # there (elsewhere it would share a fixed path in the home folder with every other session).
         self.runtime = tempfile.TemporaryDirectory()
@@ -91,6 +91,8 @@ class AccessibilityBus:
         if self._bus_has("org.a11y.Bus"):
             raise RuntimeError("this session has an accessibility bus already: run under dbus-run-session")
         launcher_env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        if display:  # the registry then reports the pointer's moves, which a screen reader's mouse review follows
+            launcher_env["DISPLAY"] = display
         self.launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=launcher_env,
                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
         if not pump_until(lambda: self._bus_has("org.a11y.Bus")):
@@ -131,16 +133,19 @@ def tearDownModule():
 class Session:
     """A virtual X server with a window manager, and the stopwatch on it, on the session's accessibility bus."""
 
-    def __init__(self):
+    def __init__(self, with_program=True):
         self.work = tempfile.TemporaryDirectory()
         self.processes = []
+        self.stopwatch = None
         try:
-            self._open()
+            self._open_display()
+            if with_program:
+                self.start_program({})
         except BaseException:
             self.close()
             raise
 
-    def _open(self):
+    def _open_display(self):
         display_file = os.path.join(self.work.name, "display")
         with open(display_file, "w") as out:
             self.xvfb = self._start(
@@ -164,9 +169,12 @@ class Session:
                     stderr=subprocess.DEVNULL)
         if not pump_until(self._window_manager_running):
             raise RuntimeError("openbox did not start")
+
+    def start_program(self, extra_env):
+        """Starts the stopwatch with `extra_env` added to the environment and waits for its window."""
         program_env = {k: v for k, v in os.environ.items()
                        if k not in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY")}
-        program_env["DISPLAY"] = self.display
+        program_env.update(extra_env, DISPLAY=self.display)
         self.stopwatch = self._start([PROGRAM], env=program_env)
         self.window = pump_until(self._find_window, START_PATIENCE_S)
         if self.window is None:
@@ -174,6 +182,11 @@ class Session:
             raise RuntimeError("the stopwatch's window did not appear on the accessibility bus; the program " +
                                ("is running" if status is None else f"ended with status {status}") +
                                "; applications there: " + ", ".join(self._applications()))
+
+    def stop_program(self):
+        if self.stopwatch.poll() is None:
+            self.stopwatch.terminate()
+            self.stopwatch.wait(PATIENCE_S)
 
     def _start(self, command, fd3=None, **options):
         if fd3 is not None:
@@ -211,6 +224,13 @@ class Session:
 
     def child(self, index):
         return self.window.get_child_at_index(index)
+
+    def window_geometry(self):
+        """Where the X server has the window and its size, asked of the X server itself."""
+        info = subprocess.run(["xwininfo", "-display", self.display, "-name", "Form1"],
+                              capture_output=True, text=True, check=True).stdout
+        return tuple(int(re.search(rf"{field}:\s+(-?\d+)", info).group(1))
+                     for field in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
     def window_origin(self):
         """Where the X server has the window, asked of the X server itself."""
@@ -275,30 +295,22 @@ class StopwatchOnTheAccessibilityBus(unittest.TestCase):
         self.session = Session()
         self.addCleanup(self.session.close)
 
-    def test_the_window_is_a_frame_named_form1_with_the_six_controls(self):
+    def test_the_window_is_a_frame_named_by_the_product_with_the_six_controls_and_its_announcement(self):
         window = self.session.window
-        self.assertEqual((window.get_role_name(), window.get_name()), ("frame", "Form1"))
+        self.assertEqual((window.get_role_name(), window.get_name(), window.get_description()),
+                         ("frame", "Split Second", "stopwatch"))
+        self.assertEqual(window.get_child_count(), len(CHILDREN) + 1)
+        announcement = window.get_child_at_index(len(CHILDREN))
+        self.assertEqual(announcement.get_role_name(), "notification")
+        self.assertFalse(announcement.get_state_set().contains(Atspi.StateType.SHOWING))
         seen = []
-        for i in range(window.get_child_count()):
+        for i in range(len(CHILDREN)):
             child = window.get_child_at_index(i)
             action = child.get_action_iface()
             actions = [] if action is None else [action.get_action_name(k) for k in range(action.get_n_actions())]
             seen.append((child.get_role_name(), child.get_name(), text_of(child), actions))
         expected = [(role, name, text, [] if text is not None else ["Press"]) for role, name, text, _ in CHILDREN]
         self.assertEqual(seen, expected)
-
-    def test_each_control_lies_on_its_box_on_the_screen(self):
-        left, top = self.session.window_origin()
-        window = self.session.window.get_extents(Atspi.CoordType.SCREEN)
-        self.assertEqual((window.x, window.y, window.width, window.height), (left, top) + FORM_SIZE)
-        for i, (_, name, _, (x, y, width, height)) in enumerate(CHILDREN):
-            with self.subTest(name):
-                box = self.session.child(i).get_extents(Atspi.CoordType.SCREEN)
-                self.assertEqual((box.x, box.y, box.width, box.height), (left + x, top + y, width, height))
-                middle = self.session.window.get_accessible_at_point(
-                    left + x + width // 2, top + y + height // 2, Atspi.CoordType.SCREEN)
-                self.assertIsNotNone(middle)
-                self.assertEqual(middle.get_name(), name)
 
     def test_pressing_start_stop_twice_starts_the_count_and_the_tick_display_moves(self):
         start_stop, ticks = self.session.child(START_STOP), self.session.child(TICKS)
@@ -348,6 +360,50 @@ class StopwatchOnTheAccessibilityBus(unittest.TestCase):
         self.assertLessEqual(len(told_seconds), counted // TICKS_PER_SECOND_STEP + 1)
         self.assertEqual(events.of(inserted, MINUTES), [])
         self.assertEqual(events.of(Events.KINDS[1], START_STOP), ["Start", "Stop"])
+
+
+class StopwatchPlacesAtEachScale(unittest.TestCase):
+    """The extents and hit tests a screen reader gets are where the X server has the window and where the
+    controls are drawn, in device pixels, at every scale. A skin coordinate x lies at round(x * scale)."""
+
+    # case, the program's environment, X resources set before it starts, scale
+    CASES = [
+        ("unscaled", {}, None, 1),
+        ("QT_SCALE_FACTOR=1.5", {"QT_SCALE_FACTOR": "1.5"}, None, 1.5),
+        ("QT_SCALE_FACTOR=2", {"QT_SCALE_FACTOR": "2"}, None, 2),
+        ("Xft.dpi 192", {}, "Xft.dpi: 192", 2),
+    ]
+
+    def test_each_control_lies_on_its_drawn_box_and_is_hit_there(self):
+        for case, env, resources, scale in self.CASES:
+            with self.subTest(case):
+                session = Session(with_program=False)
+                self.addCleanup(session.close)
+                if resources:
+                    subprocess.run(["xrdb", "-display", session.display, "-merge"], input=resources, text=True,
+                                   check=True)
+                session.start_program(env)
+                self.check_places(session, scale)
+                session.stop_program()
+
+    def check_places(self, session, scale):
+        def device(x):
+            return int(x * scale + 0.5)
+
+        left, top, width, height = session.window_geometry()
+        self.assertEqual((width, height), (device(FORM_SIZE[0]), device(FORM_SIZE[1])), "the drawn window")
+        window = session.window.get_extents(Atspi.CoordType.SCREEN)
+        self.assertEqual((window.x, window.y, window.width, window.height), (left, top, width, height))
+        for i, (_, name, _, (x, y, w, h)) in enumerate(CHILDREN):
+            drawn = (left + device(x), top + device(y), device(x + w) - device(x), device(y + h) - device(y))
+            box = session.child(i).get_extents(Atspi.CoordType.SCREEN)
+            self.assertEqual((box.x, box.y, box.width, box.height), drawn, name)
+            for corner_x, corner_y in ((drawn[0], drawn[1]), (drawn[0] + drawn[2] - 1, drawn[1] + drawn[3] - 1)):
+                hit = session.window.get_accessible_at_point(corner_x, corner_y, Atspi.CoordType.SCREEN)
+                self.assertEqual(hit.get_name() if hit else None, name, f"{name} at its drawn corner")
+            beside = session.window.get_accessible_at_point(drawn[0] - 1, drawn[1] + drawn[3] // 2,
+                                                            Atspi.CoordType.SCREEN)
+            self.assertNotEqual(beside.get_name() if beside else None, name, f"just left of {name}")
 
 
 def main():

@@ -6,6 +6,7 @@
 #pragma push_macro("None")
 #undef None
 #include "app/control_table.h"
+#include "app/form1_spec.h"
 #pragma pop_macro("None")
 
 // Where things are on the stopwatch, in the window's own pixels, as a person sees and clicks it.

@@ -7,6 +7,8 @@
 
 #include "forms/form.h"
 #include "forms/label.h"
+#include "forms/timer.h"
+#include "forms/timer_announcements.h"
 #include "forms/told_changes.h"
 #include "tests/unit/fake_host.h"
 #include "tests/unit/stopwatch_fixture.h"
@@ -132,6 +134,52 @@ TEST(Told, TheNextChangeIsToldFromTheTextLastTold) {
   const auto told = changes.take();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].before, "1");
+}
+
+// One event's starts and stops of a timer, then what the host announces once it is handled.
+struct AnnouncedRow {
+  const char* name;
+  std::vector<std::vector<bool>> events;  // per event, the timer's enabled states written in it
+  std::vector<std::string> announced;     // per event, what is announced after it
+};
+
+class Announced : public testing::TestWithParam<AnnouncedRow> {};
+
+TEST_P(Announced, OnceTheEventIsHandled) {
+  AccessibleForm form;
+  FakeHost host(form);
+  forms::Timer timer(form, {"timer", 20, {"Going", "Halted"}});
+  forms::TimerAnnouncements announcements;
+  std::vector<std::string> announced;
+  for (const std::vector<bool>& event : GetParam().events) {
+    int scheduled = 0;
+    for (const bool enabled : event) {
+      timer.setEnabled(enabled);
+      if (announcements.note(timer)) ++scheduled;
+    }
+    EXPECT_LE(scheduled, 1) << "one announcement scheduled per event";
+    announced.emplace_back(announcements.take());
+  }
+  EXPECT_EQ(announced, GetParam().announced);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartsAndStops, Announced,
+    testing::Values(
+        AnnouncedRow{"StartThenStop", {{true}, {false}}, {"Going", "Halted"}},
+        AnnouncedRow{"AStartAndStopInOneEventSayNothing", {{true, false}}, {""}},
+        AnnouncedRow{"AStopAndStartInOneEventWhileRunningSayNothing", {{true}, {false, true}}, {"Going", ""}},
+        AnnouncedRow{"AnEventThatChangesNothingSaysNothing", {{}, {true}, {}}, {"", "Going", ""}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Announced, ATimerWithoutWordsIsNeverAnnounced) {
+  AccessibleForm form;
+  FakeHost host(form);
+  forms::Timer timer(form, {"timer", 20});
+  forms::TimerAnnouncements announcements;
+  timer.setEnabled(true);
+  EXPECT_FALSE(announcements.note(timer));
+  EXPECT_EQ(announcements.take(), "");
 }
 
 TEST(StopwatchAccessibility, TheStartStopButtonsActionPressedTwiceStartsTheCount) {

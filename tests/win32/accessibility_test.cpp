@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr long kMinutes = 1, kSeconds = 2, kTicks = 3, kStartStop = 4, kReset = 5;
+constexpr long kMinutes = 1, kSeconds = 2, kTicks = 3, kStartStop = 4, kReset = 5, kAlert = 7;
 
 struct Seen {
   long role = 0;
@@ -47,6 +47,28 @@ std::vector<std::pair<DWORD, long>>* gEvents = nullptr;
 
 void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG child, DWORD, DWORD) {
   if (gEvents && object == OBJID_CLIENT) gEvents->emplace_back(event, child);
+}
+
+// Alerts as a screen reader reads them when the event comes, from the object the event names: its name, or
+// what it is where it is no alert.
+std::vector<std::string>* gAlerts = nullptr;
+
+void CALLBACK OnAlert(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+  IAccessible* alert = nullptr;
+  VARIANT id;
+  VariantInit(&id);
+  if (!gAlerts) return;
+  if (AccessibleObjectFromEvent(window, object, child, &alert, &id) != S_OK) {
+    gAlerts->push_back("(no object for child " + std::to_string(child) + ")");
+    return;
+  }
+  VARIANT role;
+  VariantInit(&role);
+  const bool isAlert =
+      alert->get_accRole(id, &role) == S_OK && role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_ALERT;
+  gAlerts->push_back(isAlert ? Ask(alert, &IAccessible::get_accName, id.lVal).value_or("(no name)")
+                             : "(child " + std::to_string(child) + ", no alert)");
+  alert->Release();
 }
 
 class AccessibleStopwatch : public testing::Test {
@@ -83,15 +105,17 @@ class AccessibleStopwatch : public testing::Test {
   std::vector<std::pair<DWORD, long>> events;
 };
 
-TEST_F(AccessibleStopwatch, TheClientAreaIsTheWindowForm1WithSixSimpleChildren) {
-  EXPECT_EQ(SeenOf(window, CHILDID_SELF), (Seen{ROLE_SYSTEM_WINDOW, "Form1", std::nullopt, std::nullopt}));
+TEST_F(AccessibleStopwatch, TheClientAreaIsTheWindowWithSixSimpleChildrenAndTheAlert) {
+  EXPECT_EQ(SeenOf(window, CHILDID_SELF),
+            (Seen{ROLE_SYSTEM_WINDOW, "Split Second", std::nullopt, std::nullopt}));
+  EXPECT_EQ(Ask(window, &IAccessible::get_accDescription, CHILDID_SELF), "stopwatch");
   long count = 0;
   ASSERT_EQ(window->get_accChildCount(&count), S_OK);
-  ASSERT_EQ(count, 6);
-  VARIANT children[6];
+  ASSERT_EQ(count, 7);
+  VARIANT children[7];
   long obtained = 0;
-  ASSERT_TRUE(SUCCEEDED(AccessibleChildren(window, 0, 6, children, &obtained)));
-  ASSERT_EQ(obtained, 6);
+  ASSERT_TRUE(SUCCEEDED(AccessibleChildren(window, 0, 7, children, &obtained)));
+  ASSERT_EQ(obtained, 7);
   for (long i = 0; i < obtained; ++i) {
     EXPECT_EQ(children[i].vt, VT_I4);
     EXPECT_EQ(children[i].lVal, i + 1);
@@ -100,9 +124,9 @@ TEST_F(AccessibleStopwatch, TheClientAreaIsTheWindowForm1WithSixSimpleChildren) 
 
 TEST_F(AccessibleStopwatch, EachChildHasItsRoleNameValueAndAction) {
   const Seen expected[] = {
-      {ROLE_SYSTEM_STATICTEXT, "Minutes", "0", std::nullopt},
-      {ROLE_SYSTEM_STATICTEXT, "Seconds", "0", std::nullopt},
-      {ROLE_SYSTEM_STATICTEXT, "Ticks", "0", std::nullopt},
+      {ROLE_SYSTEM_STATICTEXT, "0 minutes", "0", std::nullopt},
+      {ROLE_SYSTEM_STATICTEXT, "0 seconds", "0", std::nullopt},
+      {ROLE_SYSTEM_STATICTEXT, "0 ticks", "0", std::nullopt},
       {ROLE_SYSTEM_PUSHBUTTON, "Start/Stop", std::nullopt, "Press"},
       {ROLE_SYSTEM_PUSHBUTTON, "Reset", std::nullopt, "Press"},
       {ROLE_SYSTEM_PUSHBUTTON, "Close", std::nullopt, "Press"},
@@ -110,28 +134,63 @@ TEST_F(AccessibleStopwatch, EachChildHasItsRoleNameValueAndAction) {
   for (long id = 1; id <= 6; ++id) EXPECT_EQ(SeenOf(window, id), expected[id - 1]) << "child " << id;
   watch.show("12", "34", "56");
   EXPECT_EQ(SeenOf(window, kMinutes).value, "12") << "always the display's current text";
+  EXPECT_EQ(SeenOf(window, kMinutes).name, "12 minutes") << "read as its count";
   EXPECT_EQ(SeenOf(window, kTicks).value, "56");
-  EXPECT_EQ(SeenOf(window, 7), Seen{}) << "there is no seventh child";
+  watch.show("1", "1", "1");
+  EXPECT_EQ(SeenOf(window, kSeconds).name, "1 second");
+  EXPECT_EQ(SeenOf(window, kAlert), (Seen{ROLE_SYSTEM_ALERT, "", std::nullopt, std::nullopt}))
+      << "the alert, named by nothing until something is announced";
+  VARIANT state;
+  VariantInit(&state);
+  ASSERT_EQ(window->get_accState(Child(kAlert), &state), S_OK);
+  EXPECT_TRUE(state.lVal & STATE_SYSTEM_INVISIBLE) << "never drawn";
+  long left = 0, top = 0, width = 0, height = 0;
+  EXPECT_EQ(window->accLocation(&left, &top, &width, &height, Child(kAlert)), DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(SeenOf(window, 8), Seen{}) << "there is no eighth child";
 }
 
-TEST_F(AccessibleStopwatch, EachChildLiesOnItsBoxOnTheScreenAndIsFoundThere) {
+// At each dpi, in the screen pixels of GetWindowRect, where the window draws each box: a form coordinate x at
+// round(x * dpi / 96).
+class AccessibleStopwatchAtDpi : public AccessibleStopwatch, public testing::WithParamInterface<int> {};
+
+TEST_P(AccessibleStopwatchAtDpi, EachChildLiesOnItsDrawnBoxOnTheScreenAndIsFoundThere) {
+  const int dpi = GetParam();
+  SIZE asked{};
+  SendMessageA(watch.handle(), 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi, reinterpret_cast<LPARAM>(&asked));
+  RECT suggested{0, 0, asked.cx, asked.cy};
+  SendMessageA(watch.handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+               reinterpret_cast<LPARAM>(&suggested));
+  const win32_host::DisplayScale scale{dpi};
+  ASSERT_EQ(watch.window().scale().dpi, dpi);
   RECT frame;
   GetWindowRect(watch.handle(), &frame);  // no frame: the client area is the whole window
+  long left = 0, top = 0, width = 0, height = 0;
+  ASSERT_EQ(window->accLocation(&left, &top, &width, &height, Child(CHILDID_SELF)), S_OK);
+  EXPECT_EQ((std::vector{left, top, width, height}),
+            (std::vector<long>{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top}));
   const char* names[] = {"lblmin", "lblsec", "lblmilsec", "cmdstart", "cmdreset", "Label1"};
   for (long id = 1; id <= 6; ++id) {
     SCOPED_TRACE(names[id - 1]);
-    const forms::Rect& box = watch.label(names[id - 1]).box();
-    long left = 0, top = 0, width = 0, height = 0;
+    const forms::Rect drawn = scale.toDevice(watch.label(names[id - 1]).box());
     ASSERT_EQ(window->accLocation(&left, &top, &width, &height, Child(id)), S_OK);
     EXPECT_EQ((std::vector{left, top, width, height}),
-              (std::vector<long>{frame.left + box.left, frame.top + box.top, box.width, box.height}));
-    VARIANT hit;
-    VariantInit(&hit);
-    ASSERT_EQ(window->accHitTest(left + width / 2, top + height / 2, &hit), S_OK);
-    EXPECT_EQ(hit.vt, VT_I4);
-    EXPECT_EQ(hit.lVal, id);
+              (std::vector<long>{frame.left + drawn.left, frame.top + drawn.top, drawn.width, drawn.height}));
+    const POINT corners[] = {{left, top}, {left + width - 1, top + height - 1}};
+    for (const POINT corner : corners) {
+      VARIANT hit;
+      VariantInit(&hit);
+      ASSERT_EQ(window->accHitTest(corner.x, corner.y, &hit), S_OK);
+      EXPECT_EQ(hit.vt, VT_I4);
+      EXPECT_EQ(hit.lVal, id) << "at " << corner.x << ", " << corner.y;
+    }
+    VARIANT beside;
+    VariantInit(&beside);
+    ASSERT_EQ(window->accHitTest(left - 1, top, &beside), S_OK);
+    EXPECT_NE(beside.lVal, id) << "just left of its drawn box";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, AccessibleStopwatchAtDpi, testing::Values(96, 144, 192));
 
 TEST_F(AccessibleStopwatch, TheStartStopDefaultActionTwiceStartsTheCount) {
   ASSERT_TRUE(press(kStartStop));
@@ -153,7 +212,8 @@ TEST_F(AccessibleStopwatch, TheResetDefaultActionZeroesTheDisplays) {
 TEST_F(AccessibleStopwatch, TheWindowAndTheDisplaysHaveNoDefaultAction) {
   for (const long id : std::initializer_list<long>{CHILDID_SELF, kMinutes, kSeconds, kTicks})
     EXPECT_EQ(window->accDoDefaultAction(Child(id)), DISP_E_MEMBERNOTFOUND) << "child " << id;
-  EXPECT_EQ(window->accDoDefaultAction(Child(7)), E_INVALIDARG);
+  EXPECT_EQ(window->accDoDefaultAction(Child(kAlert)), DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(window->accDoDefaultAction(Child(8)), E_INVALIDARG);
   // The close action ends this process: the accessibility client test runs it on the program.
 }
 
@@ -180,6 +240,30 @@ TEST_F(AccessibleStopwatch, WhileCountingOnlyTheSecondsAndMinutesTellTheirChange
   EXPECT_EQ(count(EVENT_OBJECT_VALUECHANGE, kTicks), 0) << "the tick display is read on demand only";
   EXPECT_EQ(count(EVENT_OBJECT_VALUECHANGE, kSeconds), 2) << "once for the carry (never its 60), once for 1";
   EXPECT_EQ(count(EVENT_OBJECT_VALUECHANGE, kMinutes), 1);
+}
+
+// A screen reader speaks an alert though nothing has the focus: starting and stopping the count raise one
+// each, and the first press, which only shows the word, raises none.
+TEST_F(AccessibleStopwatch, StartingAndStoppingTheCountAreEachAnnouncedOnceAsAnAlert) {
+  std::vector<std::string> alerts;
+  gAlerts = &alerts;
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, &OnAlert,
+                                             GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+
+  ASSERT_TRUE(press(kStartStop));  // shows Start only
+  ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return name(kStartStop) == "Start"; }));
+  PumpMessagesFor(watch.window(), 100);
+  EXPECT_EQ(alerts, std::vector<std::string>{}) << "nothing starts with the first press";
+  ASSERT_TRUE(press(kStartStop));
+  ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return alerts.size() == 1; }));
+  ASSERT_TRUE(watch.pumpTicks(3));
+  ASSERT_TRUE(press(kStartStop));
+  ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return alerts.size() == 2; }));
+  PumpMessagesFor(watch.window(), 100);  // for anything late
+  UnhookWinEvent(hook);
+  gAlerts = nullptr;
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Started", "Stopped"}));
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/control_table.h"
+#include "app/form1_spec.h"
 #include "product.h"
 #include "tests/win32/accessible_child.h"
 
@@ -38,7 +41,9 @@ bool WaitUntil(const std::function<bool()>& done) {
 // The program in a process of its own, and its window's IAccessible as a screen reader gets it.
 class StopwatchProcess : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { start(); }
+
+  void start() {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     std::string command = '"' + gProgram + '"';
     STARTUPINFOA startup{};
@@ -85,18 +90,19 @@ struct ChildRow {
   std::optional<std::string> value;
 };
 
-TEST_F(StopwatchProcess, TheWindowGivesItsSixChildrenWithRolesNamesAndValues) {
+TEST_F(StopwatchProcess, TheWindowGivesItsSixChildrenWithRolesNamesAndValuesAndTheAlert) {
   EXPECT_EQ(RoleOf(accessible, CHILDID_SELF), ROLE_SYSTEM_WINDOW);
-  EXPECT_EQ(name(CHILDID_SELF), "Form1");
+  EXPECT_EQ(name(CHILDID_SELF), "Split Second");
   long count = 0;
   ASSERT_EQ(accessible->get_accChildCount(&count), S_OK);
-  ASSERT_EQ(count, 6);
+  ASSERT_EQ(count, 7);
   const ChildRow rows[] = {
-      {ROLE_SYSTEM_STATICTEXT, "Minutes", "0"},        {ROLE_SYSTEM_STATICTEXT, "Seconds", "0"},
-      {ROLE_SYSTEM_STATICTEXT, "Ticks", "0"},          {ROLE_SYSTEM_PUSHBUTTON, "Start/Stop", std::nullopt},
+      {ROLE_SYSTEM_STATICTEXT, "0 minutes", "0"},      {ROLE_SYSTEM_STATICTEXT, "0 seconds", "0"},
+      {ROLE_SYSTEM_STATICTEXT, "0 ticks", "0"},        {ROLE_SYSTEM_PUSHBUTTON, "Start/Stop", std::nullopt},
       {ROLE_SYSTEM_PUSHBUTTON, "Reset", std::nullopt}, {ROLE_SYSTEM_PUSHBUTTON, "Close", std::nullopt},
+      {ROLE_SYSTEM_ALERT, "", std::nullopt},
   };
-  for (long id = 1; id <= 6; ++id) {
+  for (long id = 1; id <= 7; ++id) {
     SCOPED_TRACE(rows[id - 1].name);
     EXPECT_EQ(RoleOf(accessible, id), rows[id - 1].role);
     EXPECT_EQ(name(id), rows[id - 1].name);
@@ -124,10 +130,91 @@ TEST_F(StopwatchProcess, TheCloseDefaultActionEndsTheProgramWithStatus0) {
   EXPECT_EQ(status, 0u);
 }
 
+// The display's dpi for the programs started from now on, as the Display settings write it; the prefix's own
+// is put back when done.
+class SystemDpiSetting {
+ public:
+  explicit SystemDpiSetting(DWORD dpi) {
+    DWORD size = sizeof before_;
+    had_ = RegGetValueA(HKEY_CURRENT_USER, kKey, "LogPixels", RRF_RT_REG_DWORD, nullptr, &before_, &size) ==
+           ERROR_SUCCESS;
+    set_ =
+        RegSetKeyValueA(HKEY_CURRENT_USER, kKey, "LogPixels", REG_DWORD, &dpi, sizeof dpi) == ERROR_SUCCESS;
+  }
+  ~SystemDpiSetting() {
+    if (had_)
+      RegSetKeyValueA(HKEY_CURRENT_USER, kKey, "LogPixels", REG_DWORD, &before_, sizeof before_);
+    else
+      RegDeleteKeyValueA(HKEY_CURRENT_USER, kKey, "LogPixels");
+  }
+  bool set() const { return set_; }
+
+ private:
+  static constexpr const char* kKey = "Control Panel\\Desktop";
+  DWORD before_ = 0;
+  bool had_ = false, set_ = false;
+};
+
+// Started at 96, 144 and 192 dpi: in the screen pixels of GetWindowRect, where the program draws each
+// control, a form coordinate x at round(x * dpi / 96), is where the reader finds it.
+class StopwatchProcessAtDpi : public StopwatchProcess, public testing::WithParamInterface<DWORD> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dpi_.set()) << "cannot write the display's dpi";
+    start();
+  }
+  long device(long form) const { return MulDiv(form, static_cast<int>(GetParam()), 96); }  // halves up
+
+  SystemDpiSetting dpi_{GetParam()};
+};
+
+TEST_P(StopwatchProcessAtDpi, EachChildLiesOnItsDrawnBoxAndIsHitThere) {
+  RECT frame;
+  ASSERT_TRUE(GetWindowRect(window, &frame));
+  const forms::Size form = app::kForm1Spec.clientSize;
+  ASSERT_EQ((std::vector<long>{frame.right - frame.left, frame.bottom - frame.top}),
+            (std::vector<long>{device(form.width), device(form.height)}))
+      << "the program is not drawn for " << GetParam() << " dpi";
+  long left = 0, top = 0, width = 0, height = 0;
+  ASSERT_EQ(accessible->accLocation(&left, &top, &width, &height, Child(CHILDID_SELF)), S_OK);
+  EXPECT_EQ((std::vector{left, top, width, height}),
+            (std::vector<long>{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top}));
+  long id = 0;
+  for (const forms::LabelSpec& label : app::kLabelTable) {
+    SCOPED_TRACE(label.name);
+    ++id;
+    const forms::Rect& box = label.box;
+    const std::vector<long> drawn{frame.left + device(box.left), frame.top + device(box.top),
+                                  device(box.left + box.width) - device(box.left),
+                                  device(box.top + box.height) - device(box.top)};
+    ASSERT_EQ(accessible->accLocation(&left, &top, &width, &height, Child(id)), S_OK);
+    EXPECT_EQ((std::vector{left, top, width, height}), drawn);
+    const POINT corners[] = {{drawn[0], drawn[1]}, {drawn[0] + drawn[2] - 1, drawn[1] + drawn[3] - 1}};
+    for (const POINT corner : corners) {
+      VARIANT hit;
+      VariantInit(&hit);
+      ASSERT_EQ(accessible->accHitTest(corner.x, corner.y, &hit), S_OK);
+      EXPECT_EQ(hit.vt, VT_I4);
+      EXPECT_EQ(hit.lVal, id) << "at its drawn corner " << corner.x << ", " << corner.y;
+    }
+    VARIANT beside;
+    VariantInit(&beside);
+    ASSERT_EQ(accessible->accHitTest(drawn[0] - 1, drawn[1], &beside), S_OK);
+    EXPECT_NE(beside.lVal, id) << "just left of its drawn box";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, StopwatchProcessAtDpi, testing::Values(96u, 144u, 192u));
+
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // As a screen reader is: aware of each monitor's dpi, so that window places are the screen's own pixels.
+  using SetAwareness = BOOL(WINAPI*)(HANDLE);
+  if (const auto setAwareness = reinterpret_cast<SetAwareness>(reinterpret_cast<void*>(
+          GetProcAddress(GetModuleHandleA("user32.dll"), "SetProcessDpiAwarenessContext"))))
+    setAwareness(reinterpret_cast<HANDLE>(-4));  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s PATH-TO-stopwatch.exe\n", argv[0]);
     return 2;

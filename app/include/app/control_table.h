@@ -12,15 +12,14 @@ namespace app {
 inline constexpr forms::Font kTahoma9{"Tahoma", 9};
 inline constexpr forms::Font kInterfaceFont{};
 
-inline constexpr forms::FormSpec kForm1Spec{"Form1", {408, 348}, "skin", "appicon"};
-
-// The window's controls, in pixels of the skin picture, and what a screen reader is told of each. Of the
-// displays only the seconds and minutes tell their changes (each less than once a second); the ticks, 50 a
-// second, are read when asked for.
+// The window's controls, in pixels of the skin picture, and what a screen reader is told of each. A display
+// is read as its number with what it counts ("12 seconds"). Of the displays only the seconds and minutes
+// tell their changes (each less than once a second); the ticks, 50 a second, are read when asked for.
 inline constexpr auto kStaticText = forms::AccessibleRole::StaticText;
 inline constexpr auto kPushButton = forms::AccessibleRole::PushButton;
 inline constexpr auto kFixed = forms::AccessibleNaming::Fixed;
 inline constexpr auto kByText = forms::AccessibleNaming::ByText;
+inline constexpr auto kCount = forms::AccessibleNaming::Count;
 inline constexpr auto kNoAction = forms::AccessibleAction::None;
 inline constexpr auto kPress = forms::AccessibleAction::Press;
 inline constexpr auto kTold = forms::AccessibleChanges::Told;
@@ -28,17 +27,18 @@ inline constexpr auto kOnDemand = forms::AccessibleChanges::ReadOnDemand;
 
 // clang-format off
 inline constexpr forms::LabelSpec kLabelTable[] = {
-    // name       left  top  width height  text  font            cursor over it  accessible: role, name,    named by  action     changes
-    {"lblmin",    {192, 216, 17, 17},      "0",  kTahoma9,       {},             {kStaticText, "Minutes",    kFixed,   kNoAction, kTold}},
-    {"lblsec",    {232, 216, 17, 17},      "0",  kTahoma9,       {},             {kStaticText, "Seconds",    kFixed,   kNoAction, kTold}},
-    {"lblmilsec", {272, 216, 17, 17},      "0",  kTahoma9,       {},             {kStaticText, "Ticks",      kFixed,   kNoAction, kOnDemand}},
+    // name       left  top  width height  text  font            cursor over it  accessible: role, name,    named by  action     changes    of one
+    {"lblmin",    {192, 216, 17, 17},      "0",  kTahoma9,       {},             {kStaticText, "minutes",    kCount,   kNoAction, kTold,     "minute"}},
+    {"lblsec",    {232, 216, 17, 17},      "0",  kTahoma9,       {},             {kStaticText, "seconds",    kCount,   kNoAction, kTold,     "second"}},
+    {"lblmilsec", {272, 216, 17, 17},      "0",  kTahoma9,       {},             {kStaticText, "ticks",      kCount,   kNoAction, kOnDemand, "tick"}},
     {"cmdstart",  {216, 112, 25, 9},       "",   kInterfaceFont, {"startstop"},  {kPushButton, "Start/Stop", kByText,  kPress,    kTold}},
     {"cmdreset",  {160, 144, 9,  17},      "",   kInterfaceFont, {"reset"},      {kPushButton, "Reset",      kFixed,   kPress,    kOnDemand}},
     {"Label1",    {288, 128, 17, 9},       "",   kInterfaceFont, {"close"},      {kPushButton, "Close",      kFixed,   kPress,    kOnDemand}},
 };
 // clang-format on
 
-inline constexpr forms::TimerSpec kTimerTable[] = {{"Timer", 20}};
+// A screen reader announces the count starting and stopping.
+inline constexpr forms::TimerSpec kTimerTable[] = {{"Timer", 20, {"Started", "Stopped"}}};
 
 // The lookups run while compiling: a name that is in no table fails the build ("no such control").
 template <class Row, std::size_t N>

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/control_table.h"
+#include "app/form1_spec.h"
 #include "forms/form.h"
 #include "forms/label.h"
 #include "forms/mouse.h"

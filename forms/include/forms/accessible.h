@@ -18,6 +18,7 @@ enum class AccessibleAction {
 enum class AccessibleNaming {
   Fixed,   // always the given name
   ByText,  // the label's own text, and the given name while the text is empty
+  Count,   // the label's text, a number, with what it counts: "12 seconds", "1 second"
 };
 
 // Whether a change of the label's text is told to assistive technology as it happens, or only read when
@@ -29,10 +30,23 @@ enum class AccessibleChanges {
 
 struct AccessibleSpec {
   AccessibleRole role = AccessibleRole::StaticText;
-  const char* name = "";
+  const char* name = "";  // for a count, what it counts, as said of any number but one
   AccessibleNaming naming = AccessibleNaming::Fixed;
   AccessibleAction action = AccessibleAction::None;
   AccessibleChanges changes = AccessibleChanges::ReadOnDemand;
+  const char* nameOfOne = "";  // for a count, what it counts, as said of one
+};
+
+// What a screen reader announces when a timer starts and when it stops, once each; nothing where empty.
+struct AccessibleAnnouncements {
+  const char* started = "";
+  const char* stopped = "";
+};
+
+// How the form's window is presented to a screen reader; its title is the window system's.
+struct AccessibleWindowSpec {
+  const char* name = "";
+  const char* description = "";
 };
 
 }  // namespace forms

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/accessible.h"
 #include "forms/cursor.h"
 #include "forms/geometry.h"
 #include "forms/mouse.h"
@@ -21,6 +22,7 @@ struct FormSpec {
   Size clientSize;
   const char* background;  // resource name of the picture drawn unscaled from the client origin
   const char* icon;        // resource name of the window's icon
+  AccessibleWindowSpec accessible{};
 };
 
 // A top-level window with a background picture and windowless labels. The form routes the host's raw mouse
@@ -40,6 +42,7 @@ class Form {
   Size clientSize() const { return clientSize_; }
   std::string_view background() const { return background_; }
   std::string_view icon() const { return icon_; }
+  const AccessibleWindowSpec& accessible() const { return accessible_; }
   const std::vector<Label*>& labels() const { return labels_; }
   const std::vector<Timer*>& timers() const { return timers_; }
   Label* findLabel(std::string_view name) const;
@@ -84,6 +87,7 @@ class Form {
   Size clientSize_;
   std::string_view background_;
   std::string_view icon_;
+  AccessibleWindowSpec accessible_;
   std::vector<Label*> labels_;
   std::vector<Timer*> timers_;
   Host* host_ = nullptr;

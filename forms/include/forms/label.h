@@ -38,7 +38,7 @@ class Label {
   const std::string& text() const { return text_; }
   const AccessibleSpec& accessible() const { return accessible_; }
   // What a screen reader calls the label.
-  std::string_view accessibleName() const;
+  std::string accessibleName() const;
 
   // Writing a different text repaints the label and runs Change before returning.
   void setText(std::string_view text);

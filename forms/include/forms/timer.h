@@ -3,6 +3,8 @@
 #include <functional>
 #include <string_view>
 
+#include "forms/accessible.h"
+
 namespace forms {
 
 class Form;
@@ -10,6 +12,7 @@ class Form;
 struct TimerSpec {
   const char* name;
   int intervalMs;  // a timer is created disabled
+  AccessibleAnnouncements announcements{};
 };
 
 // A periodic timer on the user-interface thread; the host delivers its ticks while it is enabled.
@@ -22,6 +25,7 @@ class Timer {
   std::string_view name() const { return name_; }
   int interval() const { return intervalMs_; }
   bool enabled() const { return enabled_; }
+  const AccessibleAnnouncements& announcements() const { return announcements_; }
   // Enabling starts a fresh interval; disabling stops the ticks at once.
   void setEnabled(bool enabled);
 
@@ -34,6 +38,7 @@ class Timer {
   Form& owner_;
   std::string_view name_;
   int intervalMs_;
+  AccessibleAnnouncements announcements_;
   bool enabled_ = false;
 };
 
