@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "form_window.h"
 #include "forms/form.h"
@@ -36,8 +38,19 @@ int RunOnNativeHost(Form& form) {
   QGuiApplication::setDesktopFileName(QStringLiteral(STOPWATCH_APP_ID));
   const std::jthread sessionBus = qt_host::ConnectSessionBus();
 
-  qt_host::FormWindow window(form, &guard, std::move(fontConfiguration));
-  return Run(form, window);
+  int status;
+  {
+    qt_host::FormWindow window(form, &guard, std::move(fontConfiguration));
+    status = Run(form, window);
+  }
+  // Qt 6.4's Wayland teardown can hang: its event thread, told to stop just after the main thread prepared
+  // a read for it, leaves without cancelling that read, and the frame thread then waits on it for ever.
+  // The window is gone by now and the compositor frees the rest when the connection closes.
+  if (std::string_view(choice.platform) == "wayland") {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }
 
 }  // namespace forms

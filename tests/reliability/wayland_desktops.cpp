@@ -1,5 +1,6 @@
 #include "tests/reliability/wayland_desktops.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,9 +31,7 @@ bool OnPath(const std::string& program) {
 constexpr desktop::Size kLogicalOutput{800, 600};
 constexpr desktop::Size kOuterScreen{1700, 1300};
 
-void WaitForSocket(const desktop::ScratchDirectory& scratch, desktop::ChildProcess& compositor,
-                   const std::string& log) {
-  const std::string path = scratch.file(kSocket);
+void WaitForSocket(const std::string& path, desktop::ChildProcess& compositor, const std::string& log) {
   struct stat info {};
   if (!desktop::WaitUntil([&] { return stat(path.c_str(), &info) == 0 || compositor.poll(); }, 30s) ||
       compositor.poll())
@@ -88,7 +87,7 @@ class NestedDesktop final : public WaylandDesktop {
                          std::to_string(scale)};
     }
     process_ = std::make_unique<desktop::ChildProcess>(options);
-    WaitForSocket(scratch, *process_, log_);
+    WaitForSocket(scratch.file(kSocket), *process_, log_);
     // weston follows the pointer's relative motion: it knows where the pointer is once it has come in.
     pointer_.moveTo({kOuterScreen.width - 2, kOuterScreen.height - 2});
     parkPointer();
@@ -119,6 +118,122 @@ class NestedDesktop final : public WaylandDesktop {
   std::unique_ptr<desktop::ChildProcess> process_;
 };
 
+void Run(const std::vector<std::string>& command, const std::string& socket, const std::string& output) {
+  desktop::LaunchOptions options;
+  options.command = command;
+  options.environment = {{"WAYLAND_DISPLAY", socket}};
+  options.output_path = output;
+  options.error_path = output + ".stderr";
+  if (desktop::ChildProcess(options).waitForExit(desktop::kProcessTimeout) != desktop::ExitStatus{true, 0})
+    throw std::runtime_error(command[0] + " failed: " + desktop::ReadTextFile(options.error_path));
+}
+
+// sway on no screen of its own (headless), as an unprivileged user when the tests run as root, for sway
+// refuses root. grim takes its pictures; it has no mouse, so a virtual pointer is its mouse.
+class HeadlessSway final : public WaylandDesktop {
+ public:
+  HeadlessSway(int scale, const desktop::ScratchDirectory& scratch)
+      : runtime_(runtimeFolder_.path()),
+        log_(scratch.file("compositor.log")),
+        shot_(scratch.file("shot.ppm")),
+        pointerLog_(scratch.file("pointer.stdout")),
+        output_{kLogicalOutput.width * scale, kLogicalOutput.height * scale} {
+    const std::string config = runtime_ + "/config";
+    // The resolution is the output's mode, in device pixels; the scale then makes it logical.
+    std::ofstream(config) << "output HEADLESS-1 resolution " << output_.width << "x" << output_.height
+                          << " bg #000000 solid_color\n"
+                          << "default_border none\ndefault_floating_border none\nxwayland disable\n";
+    desktop::LaunchOptions options;
+    if (geteuid() == 0) {
+      const passwd* nobody = getpwnam("nobody");
+      if (!nobody) throw std::runtime_error("there is no user nobody to run sway as");
+      if (chown(runtime_.c_str(), nobody->pw_uid, nobody->pw_gid) != 0 ||
+          chown(config.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+        throw std::runtime_error("cannot hand the runtime folder to nobody");
+      options.command = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    }
+    options.command.insert(options.command.end(), {"sway", "--config", config});
+    options.environment = {{"XDG_RUNTIME_DIR", runtime_},     {"HOME", runtime_},
+                           {"XDG_CONFIG_HOME", runtime_},     {"WLR_BACKENDS", "headless"},
+                           {"WLR_LIBINPUT_NO_DEVICES", "1"},  {"WLR_RENDERER", "pixman"},
+                           {"WAYLAND_DISPLAY", std::nullopt}, {"DISPLAY", std::nullopt},
+                           {"SWAYSOCK", std::nullopt}};
+    options.error_path = log_;
+    process_ = std::make_unique<desktop::ChildProcess>(options);
+    socket_ = runtime_ + "/wayland-1";  // the first free name in a runtime folder of its own
+    WaitForSocket(socket_, *process_, log_);
+    if (scale != 1) {
+      std::string ipc;
+      desktop::WaitUntil([&] {
+        for (const auto& entry : std::filesystem::directory_iterator(runtime_))
+          if (entry.path().filename().string().starts_with("sway-ipc.")) ipc = entry.path();
+        return !ipc.empty();
+      });
+      Run({"swaymsg", "--socket", ipc, "output", "HEADLESS-1", "scale", std::to_string(scale)}, socket_,
+          scratch.file("swaymsg.stdout"));
+    }
+    startPointer(scale);
+    parkPointer();
+  }
+  ~HeadlessSway() override {
+    if (commands_ >= 0) close(commands_);
+  }
+
+  const std::string& socket() const override { return socket_; }
+  std::string log() const override { return desktop::ReadTextFile(log_); }
+  desktop::Image capture() const override {
+    Run({"grim", "-t", "ppm", shot_}, socket_, shot_ + ".stdout");
+    return desktop::ReadPpm(shot_);
+  }
+  void moveTo(desktop::Point output) override {
+    send("move " + std::to_string(output.x) + " " + std::to_string(output.y));
+  }
+  void press() override { send("press"); }
+  void release() override { send("release"); }
+  void parkPointer() override { moveTo({output_.width - 1, output_.height - 1}); }
+  // sway draws the cursor into the output, at the output's scale.
+  desktop::Rect parkedCursor() const override { return {output_.width - 48, output_.height - 48, 48, 48}; }
+
+ private:
+  void startPointer(int scale) {
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error("no pipe for the pointer's commands");
+    desktop::LaunchOptions options;
+    options.command = {STOPWATCH_WAYLAND_POINTER, std::to_string(ends[0]), std::to_string(scale)};
+    options.environment = {{"WAYLAND_DISPLAY", socket_}};
+    options.inherited_descriptor = ends[0];
+    options.output_path = pointerLog_;
+    options.error_path = pointerLog_ + ".stderr";
+    pointer_ = std::make_unique<desktop::ChildProcess>(options);
+    close(ends[0]);
+    commands_ = ends[1];
+  }
+  // Sends one command and waits until the compositor has had it.
+  void send(const std::string& command) {
+    const std::string line = command + "\n";
+    if (write(commands_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+      throw std::runtime_error("the virtual pointer is gone: " +
+                               desktop::ReadTextFile(pointerLog_ + ".stderr"));
+    ++sent_;
+    if (!desktop::WaitUntil([&] { return Count(desktop::ReadTextFile(pointerLog_), "done") == sent_; }))
+      throw std::runtime_error("the virtual pointer did not answer: " +
+                               desktop::ReadTextFile(pointerLog_ + ".stderr"));
+  }
+  static int Count(const std::string& text, const std::string& word) {
+    int count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+    return count;
+  }
+
+  desktop::ScratchDirectory runtimeFolder_;  // sway's own, which its user can write in
+  std::string runtime_, log_, shot_, pointerLog_, socket_;
+  desktop::Size output_;
+  std::unique_ptr<desktop::ChildProcess> process_;
+  std::unique_ptr<desktop::ChildProcess> pointer_;
+  int commands_ = -1;
+  int sent_ = 0;
+};
+
 }  // namespace
 
 std::string Describe(Compositor compositor) {
@@ -127,6 +242,8 @@ std::string Describe(Compositor compositor) {
       return "weston";
     case Compositor::kKwin:
       return "kwin";
+    case Compositor::kSway:
+      return "sway";
   }
   return "?";
 }
@@ -137,12 +254,15 @@ std::string WhatIsMissing(Compositor compositor) {
       return OnPath("weston") ? "" : "weston is not installed";
     case Compositor::kKwin:
       return OnPath("kwin_wayland") ? "" : "kwin_wayland is not installed";
+    case Compositor::kSway:
+      return OnPath("sway") && OnPath("swaymsg") && OnPath("grim") ? "" : "sway or grim is not installed";
   }
   return "unknown compositor";
 }
 
 std::unique_ptr<WaylandDesktop> StartWaylandDesktop(Compositor compositor, int scale,
                                                     const desktop::ScratchDirectory& scratch) {
+  if (compositor == Compositor::kSway) return std::make_unique<HeadlessSway>(scale, scratch);
   return std::make_unique<NestedDesktop>(compositor, scale, scratch);
 }
 

@@ -30,7 +30,7 @@ class WaylandDesktop {
   virtual desktop::Rect parkedCursor() const = 0;
 };
 
-enum class Compositor { kWeston, kKwin };
+enum class Compositor { kWeston, kKwin, kSway };
 
 std::string Describe(Compositor compositor);
 // Whether the compositor's programs are installed; the reason if not.

@@ -28,4 +28,22 @@ void WritePpm(const Image& image, const std::string& path) {
     }
 }
 
+Image ReadPpm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();  // the one white-space character before the pixels
+  if (!in || magic != "P6" || maximum != 255 || width <= 0 || height <= 0) return {};
+  Image image({width, height});
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      char rgb[3];
+      if (!in.read(rgb, 3)) return {};
+      image.at({x, y}) = {static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
+                          static_cast<std::uint8_t>(rgb[2])};
+    }
+  return image;
+}
+
 }  // namespace desktop

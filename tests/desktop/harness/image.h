@@ -43,5 +43,8 @@ class Image {
 
 // Binary PPM, which ImageMagick and most viewers read: for looking at what a failing check saw.
 void WritePpm(const Image& image, const std::string& path);
+// A binary PPM file with 8-bit channels, as WritePpm and Wayland's screenshot tools write it; empty if the
+// file is not one.
+Image ReadPpm(const std::string& path);
 
 }  // namespace desktop
