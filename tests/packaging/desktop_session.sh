@@ -19,10 +19,13 @@ start_desktop() {
   session_pids+=($!)
   wait_for 30 test -s "$session_work/display" || { echo "Xvfb did not start" >&2; cat "$session_work/xvfb.log" >&2; exit 1; }
   export DISPLAY=":$(head -n1 "$session_work/display")"
-  openbox --sm-disable >"$session_work/openbox.log" 2>&1 &
+  # Openbox announces itself before it has finished starting, and a window mapped in between can stay
+  # unmanaged and unmapped for good; it runs the --startup command once it is done.
+  openbox --sm-disable --startup "touch $session_work/openbox.started" >"$session_work/openbox.log" 2>&1 &
   session_pids+=($!)
-  wait_for 30 eval 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    { echo "openbox did not start" >&2; exit 1; }
+  wait_for 30 eval 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' &&
+    wait_for 30 test -e "$session_work/openbox.started" ||
+    { echo "openbox did not start" >&2; cat "$session_work/openbox.log" >&2; exit 1; }
 }
 
 # The id of the viewable top-level window titled $1, if there is one.
