@@ -164,9 +164,12 @@ class Session:
         self.processes.append(holder)
         if not holder.stdout.readline():
             raise RuntimeError("could not connect to the virtual X server")
-        # A window manager, as on a user's desktop.
-        self._start(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.display),
-                    stderr=subprocess.DEVNULL)
+        # A window manager, as on a user's desktop. Openbox announces itself before it has finished starting,
+        # and a window mapped in between can stay unmanaged and unmapped for good; it runs the --startup
+        # command once it is done.
+        self.window_manager_started = os.path.join(self.work.name, "openbox.started")
+        self._start(["openbox", "--sm-disable", "--startup", "touch " + self.window_manager_started],
+                    env=dict(os.environ, DISPLAY=self.display), stderr=subprocess.DEVNULL)
         if not pump_until(self._window_manager_running):
             raise RuntimeError("openbox did not start")
 
@@ -209,7 +212,7 @@ class Session:
     def _window_manager_running(self):
         root = subprocess.run(["xprop", "-display", self.display, "-root", "_NET_SUPPORTING_WM_CHECK"],
                               capture_output=True, text=True)
-        return "window id" in root.stdout
+        return "window id" in root.stdout and os.path.exists(self.window_manager_started)
 
     def _applications(self):
         desktop = Atspi.get_desktop(0)
