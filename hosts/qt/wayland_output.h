@@ -20,8 +20,9 @@ void AskForAlphaChannel(QWindow& window);
 // transparent, 0x00000000 in the backing store's premultiplied pixels.
 void MakeColourTransparent(QImage& image, const QRegion& devicePixels, QRgb key);
 
-// Sets the window's input region to the surface pixels that hold any pixel of `devicePixels`: Wayland's
-// input region counts surface pixels, which at a buffer scale of 2 are 2 x 2 device pixels.
+// Sets the window's input region to the surface pixels that hold any pixel of `devicePixels`, and its window
+// geometry to their bounds: Wayland's input region counts surface pixels, which at a buffer scale of 2 are
+// 2 x 2 device pixels.
 void SetWaylandInputRegion(QWindow& window, const QRegion& devicePixels);
 
 }  // namespace qt_host

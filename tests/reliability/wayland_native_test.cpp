@@ -213,11 +213,7 @@ TEST_P(WaylandScaledOutput, IsDrawnForTheOutputsScale) {
 const Row kRows[] = {{Compositor::kWeston, 1}, {Compositor::kWeston, 2}, {Compositor::kKwin, 1},
                      {Compositor::kKwin, 2},   {Compositor::kSway, 1},   {Compositor::kSway, 2}};
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandNative, testing::ValuesIn(kRows), RowName);
-// Headless sway 1.7 gives the pointer over the window's transparent pixels to the window, not to the one
-// below (the probe gets wl_pointer.leave there), so its rows are left out until that is understood.
-const Row kClickThroughRows[] = {
-    {Compositor::kWeston, 1}, {Compositor::kWeston, 2}, {Compositor::kKwin, 1}, {Compositor::kKwin, 2}};
-INSTANTIATE_TEST_SUITE_P(Compositors, WaylandClickThrough, testing::ValuesIn(kClickThroughRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Compositors, WaylandClickThrough, testing::ValuesIn(kRows), RowName);
 const Row kScaledRows[] = {{Compositor::kWeston, 2}, {Compositor::kKwin, 2}, {Compositor::kSway, 2}};
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandScaledOutput, testing::ValuesIn(kScaledRows), RowName);
 
