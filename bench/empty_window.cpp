@@ -17,6 +17,7 @@
 #include <QRasterWindow>
 #include <QScreen>
 #include <QTimer>
+#include <cstdlib>
 #include <cstring>
 
 #include "forms/geometry.h"
@@ -78,9 +79,11 @@ int main(int argc, char** argv) {
   const Mode mode = std::strcmp(modeName, "tick") == 0   ? Mode::Counting
                     : std::strcmp(modeName, "skin") == 0 ? Mode::Skin
                                                          : Mode::Empty;
-  // Qt gets just a name and the platform, as the stopwatch gives it.
+  // Qt gets just a name and the platform, as the stopwatch gives it: X11, or the one QT_QPA_PLATFORM names,
+  // which puts the floor on Wayland beside the stopwatch there.
   static int qtArgc = 3;
-  static char name[] = "empty_window", platformFlag[] = "-platform", platform[] = "xcb";
+  static char name[] = "empty_window", platformFlag[] = "-platform", platform[16] = "xcb";
+  if (const char* asked = std::getenv("QT_QPA_PLATFORM")) std::strncpy(platform, asked, sizeof platform - 1);
   static char* qtArgv[] = {name, platformFlag, platform, nullptr};
   QGuiApplication application(qtArgc, qtArgv);
 

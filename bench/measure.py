@@ -18,13 +18,13 @@ from pathlib import Path
 from measuring.bench import Bench
 from measuring.common import BenchError, log
 from measuring.display import Display
-from measuring.docs import update_docs
+from measuring.docs import MAIN, WAYLAND, update_docs
 from measuring.machine import machine
 from measuring.plot import PLOT_KEYS, plot
 from measuring.subject import Subject
 from measuring.tables import (cadence_diagnosis_table, cpu_diagnosis_table, font_sets_table, map_and_shape_table,
                               memory_breakdown_table, startup_breakdown_table, syscalls_table, table,
-                              threads_table, work_breakdown_table)
+                              threads_table, wayland_table, work_breakdown_table)
 from measuring.wine import Wine, measure_win32
 
 
@@ -41,7 +41,7 @@ def main():
     parser.add_argument("--startups", type=int, default=11)
     parser.add_argument("--counting-rounds", type=int, default=5, help="runs for the memory after counting")
     parser.add_argument("--windows", type=int, default=3, help="10 s windows for the stopped and running figures")
-    parser.add_argument("--phases", default="startup,idle,cadence,work,win32",
+    parser.add_argument("--phases", default="startup,idle,cadence,work,win32,wayland",
                         help="which parts to run, for trying the bench out (default: all)")
     parser.add_argument("--replot", action="store_true",
                         help="only draw the plot again from the tick logs of the last run in --out")
@@ -113,6 +113,20 @@ def main():
             bench.tick_cpu(1000)
             bench.syscalls(qt)
 
+        if "wayland" in phases:
+            # The same programs natively on a nested weston; the empty window asked onto Wayland by Qt's variable.
+            on_wayland = {"QT_QPA_PLATFORM": "wayland"}
+            try:
+                bench.wayland(Subject("qt_wayland", "Qt host on Wayland", "Form1", qt.command),
+                              Subject("qt_empty_wayland", "empty Qt Wayland window", "empty", qt_empty.command,
+                                      on_wayland),
+                              Subject("qt_counting_wayland", "empty Qt Wayland window, counting", "counting",
+                                      qt_counting.command, on_wayland, counting=True),
+                              args.startups, args.windows)
+            except BenchError as error:
+                log(f"Wayland is not measured: {error}")
+                bench.results.setdefault("not_measured", {})["wayland"] = str(error)
+
         if args.windows_program and args.windows_bench and "win32" in phases:
             log("the Win32 host under Wine")
             try:
@@ -120,7 +134,7 @@ def main():
                 measure_win32(bench, wine, args, linux, work)
             except BenchError as error:
                 log(f"the Win32 host is not measured: {error}")
-                bench.results["not_measured"] = {"win32": str(error)}
+                bench.results.setdefault("not_measured", {})["win32"] = str(error)
     finally:
         if wine:
             wine.close()
@@ -132,13 +146,15 @@ def main():
     results = bench.results
     results["machine"] = machine()
     results["elapsed_s"] = time.monotonic() - started
-    main_table = table(results)
+    # A run of the Wayland phase alone leaves the X11 results in the docs as they were.
+    main_table = table(results) if phases - {"wayland"} else ""
     text = "\n\n".join(filter(None, [
         main_table, font_sets_table(results), map_and_shape_table(results), startup_breakdown_table(results), memory_breakdown_table(results),
         memory_breakdown_table(results, "counting_memory", "Resident memory by mapping after 10 s of counting"),
         threads_table(results),
         cpu_diagnosis_table(results), syscalls_table(results), cadence_diagnosis_table(results),
-        work_breakdown_table(results)]))
+        work_breakdown_table(results)])) if main_table else ""
+
     m = results["machine"]
     about = (f"Measured {m['date']} on commit {m['commit']}, on {m['nproc']} × {m['cpu']}, {m['memory_gib']:.1f} GiB, Linux {m['kernel']}, "
              f"load average {m['load']} at the end; Qt {m['qt']}, Xvfb {m['xvfb']}, Wine {m['wine']}, "
@@ -147,15 +163,24 @@ def main():
         about += f" {note}."
     if "win32" in results.get("not_measured", {}):
         about += f" Win32 host not measured: {results['not_measured']['win32']}."
-    plot(out, PLOT_KEYS, out / "tick-intervals.png", work)
+    if main_table:
+        plot(out, PLOT_KEYS, out / "tick-intervals.png", work)
+    wayland_text = ""
+    if "wayland" in phases:
+        wayland_text = (f"Not measured: {results['not_measured']['wayland']}."
+                        if "wayland" in results.get("not_measured", {}) else
+                        f"Measured {m['date']} on commit {m['commit']}, load average {m['load']} at the end.\n\n"
+                        + wayland_table(results))
 
     for r in results["cadence"].values():
         r.pop("intervals_ms", None)
     (out / "results.json").write_text(json.dumps(results, indent=1, default=str))
-    (out / "table.md").write_text(about + "\n\n" + text + "\n")
-    print(about + "\n\n" + text)
+    report = "\n\n".join(filter(None, [about + "\n\n" + text if main_table else "", wayland_text]))
+    (out / "table.md").write_text(report + "\n")
+    print(report)
     if args.docs:
-        update_docs(Path(args.docs), about, text, out / "tick-intervals.png")
+        update_docs(Path(args.docs), {MAIN: f"{about}\n\n{text}" if main_table else None,
+                                      WAYLAND: wayland_text or None}, out / "tick-intervals.png")
     shutil.rmtree(work, ignore_errors=True)
 
 

@@ -7,18 +7,19 @@ from .common import BenchError
 from .process import Launched
 from .startup import StartupPhases
 from .syscalls import SyscallPhase
+from .wayland import WaylandPhase
 from .wakeups import WakeupPhases
 from .work import WorkPhases
 
 
-class Bench(StartupPhases, WakeupPhases, CadencePhase, WorkPhases, SyscallPhase):
+class Bench(StartupPhases, WakeupPhases, CadencePhase, WorkPhases, SyscallPhase, WaylandPhase):
     """The results of one run and the launching of subjects; the measurements come from the phases."""
 
     def __init__(self, args, display, out):
         self.args, self.display, self.out = args, display, out
         self.linux = Path(args.linux_bench)
         self.results = {"startup": {}, "memory": {}, "counting_memory": {}, "stopped": {}, "running": {}, "cadence": {},
-                        "work": {}, "diagnosis": {}, "notes": []}
+                        "work": {}, "diagnosis": {}, "wayland": {}, "notes": []}
         self.launch_count = 0
 
     def env(self, subject):
