@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "app/control_table.h"
-#include "app/form1_spec.h"
 #include "app/form1.h"
+#include "app/form1_spec.h"
 #include "timekeeping/elapsed_count.h"
 #include "timekeeping/run_control.h"
 

@@ -30,7 +30,8 @@ TEST(SessionlessStart, WithoutARuntimeFolderTakesQtsFallbackAndSaysSoOnce) {
   EXPECT_EQ(watch.errorOutput(),
             "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '" + fallback + "'\n");
   std::vector<std::string> made;
-  for (const auto& entry : std::filesystem::directory_iterator(temporary.path())) made.push_back(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(temporary.path()))
+    made.push_back(entry.path());
   EXPECT_EQ(made, std::vector<std::string>{fallback}) << "the program made more than Qt's fallback folder";
   struct stat folder {};
   ASSERT_EQ(stat(fallback.c_str(), &folder), 0);
