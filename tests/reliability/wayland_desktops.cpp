@@ -132,12 +132,14 @@ void Run(const std::vector<std::string>& command, const std::string& socket, con
 // refuses root. grim takes its pictures; it has no mouse, so a virtual pointer is its mouse.
 class HeadlessSway final : public WaylandDesktop {
  public:
-  HeadlessSway(int scale, const desktop::ScratchDirectory& scratch)
+  HeadlessSway(int percent, const desktop::ScratchDirectory& scratch)
       : runtime_(runtimeFolder_.path()),
         log_(scratch.file("compositor.log")),
         shot_(scratch.file("shot.ppm")),
         pointerLog_(scratch.file("pointer.stdout")),
-        output_{kLogicalOutput.width * scale, kLogicalOutput.height * scale} {
+        scale_(std::to_string(percent / 100) + (percent % 100 < 10 ? ".0" : ".") +
+               std::to_string(percent % 100)),
+        output_{kLogicalOutput.width * percent / 100, kLogicalOutput.height * percent / 100} {
     const std::string config = runtime_ + "/config";
     // The resolution is the output's mode, in device pixels; the scale then makes it logical.
     std::ofstream(config) << "output HEADLESS-1 resolution " << output_.width << "x" << output_.height
@@ -162,17 +164,17 @@ class HeadlessSway final : public WaylandDesktop {
     process_ = std::make_unique<desktop::ChildProcess>(options);
     socket_ = runtime_ + "/wayland-1";  // the first free name in a runtime folder of its own
     WaitForSocket(socket_, *process_, log_);
-    if (scale != 1) {
+    if (percent != 100) {
       std::string ipc;
       desktop::WaitUntil([&] {
         for (const auto& entry : std::filesystem::directory_iterator(runtime_))
           if (entry.path().filename().string().starts_with("sway-ipc.")) ipc = entry.path();
         return !ipc.empty();
       });
-      Run({"swaymsg", "--socket", ipc, "output", "HEADLESS-1", "scale", std::to_string(scale)}, socket_,
+      Run({"swaymsg", "--socket", ipc, "output", "HEADLESS-1", "scale", scale_}, socket_,
           scratch.file("swaymsg.stdout"));
     }
-    startPointer(scale);
+    startPointer(percent);
     parkPointer();
   }
   ~HeadlessSway() override {
@@ -182,7 +184,8 @@ class HeadlessSway final : public WaylandDesktop {
   const std::string& socket() const override { return socket_; }
   std::string log() const override { return desktop::ReadTextFile(log_); }
   desktop::Image capture() const override {
-    Run({"grim", "-t", "ppm", shot_}, socket_, shot_ + ".stdout");
+    // At a fractional scale sway tells clients the next integer, which grim would enlarge its picture to.
+    Run({"grim", "-s", scale_, "-t", "ppm", shot_}, socket_, shot_ + ".stdout");
     return desktop::ReadPpm(shot_);
   }
   void moveTo(desktop::Point output) override {
@@ -195,11 +198,11 @@ class HeadlessSway final : public WaylandDesktop {
   desktop::Rect parkedCursor() const override { return {output_.width - 48, output_.height - 48, 48, 48}; }
 
  private:
-  void startPointer(int scale) {
+  void startPointer(int percent) {
     int ends[2];
     if (pipe(ends) != 0) throw std::runtime_error("no pipe for the pointer's commands");
     desktop::LaunchOptions options;
-    options.command = {STOPWATCH_WAYLAND_POINTER, std::to_string(ends[0]), std::to_string(scale)};
+    options.command = {STOPWATCH_WAYLAND_POINTER, std::to_string(ends[0]), std::to_string(percent)};
     options.environment = {{"WAYLAND_DISPLAY", socket_}};
     options.inherited_descriptor = ends[0];
     options.output_path = pointerLog_;
@@ -227,6 +230,7 @@ class HeadlessSway final : public WaylandDesktop {
 
   desktop::ScratchDirectory runtimeFolder_;  // sway's own, which its user can write in
   std::string runtime_, log_, shot_, pointerLog_, socket_;
+  std::string scale_;  // as swaymsg and grim write it
   desktop::Size output_;
   std::unique_ptr<desktop::ChildProcess> process_;
   std::unique_ptr<desktop::ChildProcess> pointer_;
@@ -260,10 +264,11 @@ std::string WhatIsMissing(Compositor compositor) {
   return "unknown compositor";
 }
 
-std::unique_ptr<WaylandDesktop> StartWaylandDesktop(Compositor compositor, int scale,
+std::unique_ptr<WaylandDesktop> StartWaylandDesktop(Compositor compositor, int percent,
                                                     const desktop::ScratchDirectory& scratch) {
-  if (compositor == Compositor::kSway) return std::make_unique<HeadlessSway>(scale, scratch);
-  return std::make_unique<NestedDesktop>(compositor, scale, scratch);
+  if (compositor == Compositor::kSway) return std::make_unique<HeadlessSway>(percent, scratch);
+  if (percent % 100 != 0) throw std::invalid_argument("only sway is started at a fractional scale");
+  return std::make_unique<NestedDesktop>(compositor, percent / 100, scratch);
 }
 
 }  // namespace reliability

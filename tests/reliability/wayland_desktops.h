@@ -35,9 +35,9 @@ enum class Compositor { kWeston, kKwin, kSway };
 std::string Describe(Compositor compositor);
 // Whether the compositor's programs are installed; the reason if not.
 std::string WhatIsMissing(Compositor compositor);
-// Starts the compositor with its output at `scale` (1 or 2).
+// Starts the compositor with its output at `percent` % (100 or 200; sway also takes fractional scales).
 // Throws std::runtime_error if it does not come up.
-std::unique_ptr<WaylandDesktop> StartWaylandDesktop(Compositor compositor, int scale,
+std::unique_ptr<WaylandDesktop> StartWaylandDesktop(Compositor compositor, int percent,
                                                     const desktop::ScratchDirectory& scratch);
 
 }  // namespace reliability

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "harness/child_process.h"
 #include "harness/scratch_directory.h"
@@ -25,11 +30,11 @@ using desktop::Rect;
 
 struct Row {
   Compositor compositor;
-  int scale;
+  int percent;  // the output's scale
 };
 
 std::string RowName(const testing::TestParamInfo<Row>& info) {
-  return Describe(info.param.compositor) + "_at_" + std::to_string(info.param.scale * 100);
+  return Describe(info.param.compositor) + "_at_" + std::to_string(info.param.percent);
 }
 
 // Where the drawing's non-white pixels lie in the window at a scale: what finds the window on the output.
@@ -50,7 +55,7 @@ class WaylandNative : public testing::TestWithParam<Row> {
   void SetUp() override {
     if (const std::string missing = WhatIsMissing(GetParam().compositor); !missing.empty())
       GTEST_SKIP() << missing;
-    desktop_ = StartWaylandDesktop(GetParam().compositor, GetParam().scale, scratch_);
+    desktop_ = StartWaylandDesktop(GetParam().compositor, GetParam().percent, scratch_);
     probe_ = std::make_unique<desktop::ChildProcess>(clientOptions({STOPWATCH_WAYLAND_PROBE}, "probe"));
     desktop_->parkPointer();
     ASSERT_TRUE(desktop::WaitUntil([&] { return !drawingAt(desktop_->capture()); }, 30s))
@@ -72,8 +77,11 @@ class WaylandNative : public testing::TestWithParam<Row> {
   }
 
   // Starts the program and waits for its window; where it opens is the compositor's choice.
-  Point startStopwatch() {
-    watch_ = std::make_unique<desktop::ChildProcess>(clientOptions({STOPWATCH_PROGRAM}, "stopwatch"));
+  // With `logProtocol`, the Wayland library writes every request and event to its stderr.
+  Point startStopwatch(bool logProtocol = false) {
+    desktop::LaunchOptions options = clientOptions({STOPWATCH_PROGRAM}, "stopwatch");
+    if (logProtocol) options.environment["WAYLAND_DEBUG"] = "client";
+    watch_ = std::make_unique<desktop::ChildProcess>(options);
     std::optional<Point> origin;
     desktop::WaitUntil([&] { return (origin = windowOrigin()).has_value() || watch_->poll(); }, 30s);
     if (!origin || watch_->poll()) throw std::runtime_error("no window; " + stopwatchErrors());
@@ -87,7 +95,8 @@ class WaylandNative : public testing::TestWithParam<Row> {
     return count;
   }
 
-  int percent() const { return GetParam().scale * 100; }
+  int percent() const { return GetParam().percent; }
+  int wholeScale() const { return GetParam().percent / 100; }
 
   // The top-left of what shows over the probe, leaving out the parked cursor.
   std::optional<Point> drawingAt(const desktop::Image& shot) const {
@@ -173,14 +182,14 @@ TEST_P(WaylandNative, CountsMovesAndCloses) {
 
   // A tap on the body leaves the window in place. (At scale 2 the press is on a whole surface pixel: kwin
   // ends a move that began at a half pixel one pixel up and left, tap or not.)
-  click(*origin + Point{layout::kBody.x * GetParam().scale, layout::kBody.y * GetParam().scale});
+  click(*origin + Point{layout::kBody.x * wholeScale(), layout::kBody.y * wholeScale()});
   EXPECT_TRUE(desktop::HoldsThroughout([&] { return windowOrigin() == origin; }, 1s))
       << "a tap moved the window to " << windowOrigin().value_or(Point{-1, -1}) << " from " << *origin;
 
   // A drag moves it by the pointer's travel.
-  const Point travel{6 * GetParam().scale * 5, 4 * GetParam().scale * 5};
+  const Point travel{6 * wholeScale() * 5, 4 * wholeScale() * 5};
   desktop_->parkPointer();
-  Point pointer = *origin + Point{layout::kBody.x * GetParam().scale, layout::kBody.y * GetParam().scale};
+  Point pointer = *origin + Point{layout::kBody.x * wholeScale(), layout::kBody.y * wholeScale()};
   desktop_->moveTo(pointer);
   desktop_->press();
   desktop::WaitUntil([] { return false; }, 300ms);  // the compositor takes the pointer after the press
@@ -210,12 +219,123 @@ TEST_P(WaylandScaledOutput, IsDrawnForTheOutputsScale) {
   EXPECT_GT(ShareOfMixedBlocks(face(origin)), 0.2) << "a doubling, not drawn anew";
 }
 
-const Row kRows[] = {{Compositor::kWeston, 1}, {Compositor::kWeston, 2}, {Compositor::kKwin, 1},
-                     {Compositor::kKwin, 2},   {Compositor::kSway, 1},   {Compositor::kSway, 2}};
+// The skin drawn at `percent` % over the probe, resampled to `size` by averaging the area each pixel covers:
+// what a compositor that scales the window's buffer shows, near enough.
+desktop::Image SkinResampled(int percent, desktop::Size size) {
+  const desktop::Image& skin = SkinAt(percent);
+  // The picture may hold more than the window; the window's part is what is resampled.
+  const double step =
+      static_cast<double>(DisplayScale{percent}.toDevice(layout::kWindowSize).width) / size.width;
+  desktop::Image result(size);
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x) {
+      double sum[3] = {}, weight = 0;
+      for (int sy = static_cast<int>(y * step); sy < skin.height() && sy < (y + 1) * step; ++sy)
+        for (int sx = static_cast<int>(x * step); sx < skin.width() && sx < (x + 1) * step; ++sx) {
+          const double w = (std::min<double>(sx + 1, (x + 1) * step) - std::max<double>(sx, x * step)) *
+                           (std::min<double>(sy + 1, (y + 1) * step) - std::max<double>(sy, y * step));
+          const desktop::Rgb c =
+              skin.at({sx, sy}) == desktop::kWhite ? desktop::kProbeColour : skin.at({sx, sy});
+          sum[0] += w * c.red, sum[1] += w * c.green, sum[2] += w * c.blue, weight += w;
+        }
+      result.at({x, y}) = {static_cast<std::uint8_t>(sum[0] / weight + 0.5),
+                           static_cast<std::uint8_t>(sum[1] / weight + 0.5),
+                           static_cast<std::uint8_t>(sum[2] / weight + 0.5)};
+    }
+  return result;
+}
+
+// How far `shot` is from `expected` where both show the skin and no text: the mean difference per channel,
+// at the best of the few placements around `origin` that finding the window's edge leaves open.
+double Distance(const desktop::Image& shot, Point origin, const desktop::Image& expected, int percent) {
+  const DisplayScale scale{percent};
+  double best = 1e9;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      double total = 0;
+      int counted = 0;
+      for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+          const Point on{origin.x + dx + x, origin.y + dy + y};
+          if (on.x < 0 || on.y < 0 || on.x >= shot.width() || on.y >= shot.height()) continue;
+          if (layout::InAnyBox({scale.toClient(x), scale.toClient(y)})) continue;
+          const desktop::Rgb a = shot.at(on), b = expected.at({x, y});
+          total += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
+          ++counted;
+        }
+      if (counted) best = std::min(best, total / counted / 3);
+    }
+  return best;
+}
+
+// From the Wayland library's log of a client's requests: for each surface, its buffer scale and the size of
+// the buffer last attached to it, as "scale 2, 816 x 696".
+std::vector<std::string> SurfaceBuffers(const std::string& protocol) {
+  std::map<std::string, std::string> bufferSizes, scales, attached;
+  std::istringstream lines(protocol);
+  for (std::string line; std::getline(lines, line);) {
+    char buffer[32], surface[32];
+    int width, height, number;
+    if (const auto at = line.find(".create_buffer(new id wl_buffer@");
+        at != std::string::npos &&
+        std::sscanf(line.c_str() + at, ".create_buffer(new id wl_buffer@%31[0-9], %*d, %d, %d", buffer,
+                    &width, &height) == 3)
+      bufferSizes[buffer] = std::to_string(width) + " x " + std::to_string(height);
+    else if (std::sscanf(line.c_str(), "[%*[0-9.]] -> wl_surface@%31[0-9].set_buffer_scale(%d)", surface,
+                         &number) == 2)
+      scales[surface] = std::to_string(number);
+    else if (std::sscanf(line.c_str(), "[%*[0-9.]] -> wl_surface@%31[0-9].attach(wl_buffer@%31[0-9]", surface,
+                         buffer) == 2)
+      attached[surface] = bufferSizes[buffer];
+  }
+  std::vector<std::string> surfaces;
+  for (const auto& [surface, size] : attached)
+    surfaces.push_back("scale " + (scales.contains(surface) ? scales[surface] : "1") + ", " + size);
+  return surfaces;
+}
+
+// On an output at 150 % the compositor asks for buffers at the next whole scale, 2, and shrinks them: the
+// program hands it the 200 % drawing, and the output shows that at three quarters, not the 100 % one
+// enlarged.
+using WaylandFractionalOutput = WaylandNative;
+TEST_P(WaylandFractionalOutput, IsDrawnAtTheNextWholeScale) {
+  const Point origin = startStopwatch(true);
+  const desktop::Size atTwo = DisplayScale{200}.toDevice(layout::kWindowSize);
+  const std::string drawnAtTwo =
+      "scale 2, " + std::to_string(atTwo.width) + " x " + std::to_string(atTwo.height);
+  EXPECT_TRUE(desktop::WaitUntil([&] {
+    const std::vector<std::string> surfaces = SurfaceBuffers(stopwatchErrors());
+    return std::find(surfaces.begin(), surfaces.end(), drawnAtTwo) != surfaces.end();
+  })) << "no surface got a buffer with "
+      << drawnAtTwo << "; " << testing::PrintToString(SurfaceBuffers(stopwatchErrors()));
+
+  // Compositors smooth a resized buffer in their own way; what is shown is measured against both drawings
+  // resized by averaging. (sway 1.7: 0.9 from the 200 % one, 1.4 from the 100 % one; with the 100 % drawing
+  // doubled into the buffer instead, 1.3 and 0.8.)
+  const desktop::Size shown = DisplayScale{percent()}.toDevice(layout::kWindowSize);
+  const desktop::Image fromDrawingAt200 = SkinResampled(200, shown);
+  const desktop::Image fromDrawingAt100 = SkinResampled(100, shown);
+  double to200 = 0, to100 = 0;
+
+  EXPECT_TRUE(desktop::WaitUntil([&] {
+    desktop_->parkPointer();
+    const desktop::Image shot = desktop_->capture();
+    to200 = Distance(shot, origin, fromDrawingAt200, percent());
+    to100 = Distance(shot, origin, fromDrawingAt100, percent());
+    return to200 * 1.25 < to100;
+  })) << "the window is "
+      << to200 << " from the 200 % drawing shrunk and " << to100
+      << " from the 100 % one enlarged (mean difference per channel)";
+}
+
+const Row kRows[] = {{Compositor::kWeston, 100}, {Compositor::kWeston, 200}, {Compositor::kKwin, 100},
+                     {Compositor::kKwin, 200},   {Compositor::kSway, 100},   {Compositor::kSway, 200}};
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandNative, testing::ValuesIn(kRows), RowName);
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandClickThrough, testing::ValuesIn(kRows), RowName);
-const Row kScaledRows[] = {{Compositor::kWeston, 2}, {Compositor::kKwin, 2}, {Compositor::kSway, 2}};
+const Row kScaledRows[] = {{Compositor::kWeston, 200}, {Compositor::kKwin, 200}, {Compositor::kSway, 200}};
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandScaledOutput, testing::ValuesIn(kScaledRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Compositors, WaylandFractionalOutput, testing::Values(Row{Compositor::kSway, 150}),
+                         RowName);
 
 }  // namespace
 }  // namespace reliability

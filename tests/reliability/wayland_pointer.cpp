@@ -1,8 +1,8 @@
 // A mouse for a compositor that has none (headless sway), through wlroots' virtual-pointer protocol. It reads
 // one command a line from the descriptor its first argument names and writes "done" on standard output once
 // the compositor has had it:
-//   move X Y           the pointer to X, Y in device pixels of the output, whose scale is the second argument
-//   press | release    the left button
+//   move X Y           the pointer to X, Y in device pixels of the output, whose scale in percent is the
+//   second argument press | release    the left button
 // The pointer starts at 0, 0 and moves by relative motions from there: an absolute position is a fraction of
 // the layout, which the compositor multiplies back with rounding errors, and a drag would then move the
 // window by a pixel less.
@@ -38,8 +38,8 @@ uint32_t Now() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return std::fprintf(stderr, "usage: wayland_pointer COMMAND-DESCRIPTOR SCALE\n"), 2;
-  const int scale = std::atoi(argv[2]);
+  if (argc != 3) return std::fprintf(stderr, "usage: wayland_pointer COMMAND-DESCRIPTOR PERCENT\n"), 2;
+  const double scale = std::atoi(argv[2]) / 100.0;
   FILE* commands = fdopen(std::atoi(argv[1]), "r");
   wl_display* display = wl_display_connect(nullptr);
   if (!commands || !display)
@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
   while (std::fgets(line, sizeof line, commands)) {
     int x, y;
     if (std::sscanf(line, "move %d %d", &x, &y) == 2) {
-      zwlr_virtual_pointer_v1_motion(pointer, Now(), wl_fixed_from_double(double(x - atX) / scale),
-                                     wl_fixed_from_double(double(y - atY) / scale));
+      zwlr_virtual_pointer_v1_motion(pointer, Now(), wl_fixed_from_double((x - atX) / scale),
+                                     wl_fixed_from_double((y - atY) / scale));
       atX = x, atY = y;
     } else if (std::strncmp(line, "press", 5) == 0 || std::strncmp(line, "release", 7) == 0)
       zwlr_virtual_pointer_v1_button(
