@@ -1,5 +1,6 @@
 #include "display_hold.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,11 +13,27 @@
 namespace qt_host {
 namespace {
 
+// Whether this is the process's only thread: /proc/self/task holds one entry per thread.
+bool OnlyThread() {
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return false;
+  int count = 0;
+  while (const dirent* entry = readdir(tasks))
+    if (entry->d_name[0] != '.') ++count;
+  closedir(tasks);
+  return count == 1;
+}
+
 // What libxcb writes to stderr while `connect` runs: it writes a refusing server's reason there, unended,
-// and returns nothing but an error code. Runs before any other thread, so leading stderr elsewhere for the
-// call races no one; the reason is passed on in the program's own line.
+// and gives the caller nothing but an error code, so stderr leads into memory for just that call and the
+// reason is passed on in the program's own line. Standard descriptors are the process's: only while no
+// other thread runs, which could write to stderr meanwhile; otherwise libxcb says its reason itself.
 template <typename Connect>
 std::string WrittenToStderrBy(Connect&& connect) {
+  if (!OnlyThread()) {
+    connect();
+    return {};
+  }
   const int capture = memfd_create("xcb-stderr", MFD_CLOEXEC);
   const int usual = capture < 0 ? -1 : fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
   if (usual < 0) {

@@ -118,7 +118,7 @@ const std::vector<FormWindow*>& FormWindow::liveWindows() {
 bool FormWindow::createWindow() {
   create();
   const bool drawable = CanDrawOn(*this);
-  if (startUp_) drawable ? startUp_->finish() : startUp_->finishFailed();  // the line below stands for Qt's
+  if (startUp_) startUp_->finish();
   if (!drawable) {
     std::fprintf(stderr, STOPWATCH_PROGRAM_NAME ": cannot draw on this display's %d-bit colours\n",
                  screen()->depth());

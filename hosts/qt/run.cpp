@@ -22,8 +22,10 @@ int RunOnNativeHost(Form& form) {
     std::fprintf(stderr, STOPWATCH_PROGRAM_NAME ": %s: running through XWayland\n",
                  choice.fallbackReason.c_str());
   // A tick repaints a 17 x 17 box: sending it is cheaper than sharing memory for it, and a shared-memory
-  // flush makes Qt's X reader thread wake for the server's completion event on every tick.
-  qputenv("QT_XCB_NO_MITSHM", "1");
+  // flush makes Qt's X reader thread wake for the server's completion event on every tick. Qt's xcb plugin
+  // has no other switch for it than this variable, read once as it connects. It is set before any thread
+  // starts and never changed again, so no thread reads the environment while it changes.
+  if (std::string_view(choice.platform) == "xcb") qputenv("QT_XCB_NO_MITSHM", "1");
   static int argc = 3;
   static char name[] = "stopwatch", platformFlag[] = "-platform", platform[16] = {};
   std::strncpy(platform, choice.platform, sizeof platform - 1);

@@ -10,8 +10,6 @@
 #include <QLibrary>
 #include <QString>
 #include <atomic>
-#include <mutex>
-#include <vector>
 
 #include "product.h"
 #include "session_platform.h"
@@ -25,31 +23,10 @@ std::atomic<xcb_connection_t*> qtConnection = nullptr;
 std::string displayName;
 QString platformName;
 
-struct HeldMessage {
-  QtMsgType type;
-  std::string category, file, function;
-  int line;
-  QString text;
-};
-std::mutex heldMutex;
-std::vector<HeldMessage> held;
-
 [[noreturn]] void FailWith(const std::string& cause) {
   const std::string line = STOPWATCH_PROGRAM_NAME ": " + cause + "\n";
   [[maybe_unused]] const auto written = write(STDERR_FILENO, line.data(), line.size());
   _exit(1);
-}
-
-void PassOn(const HeldMessage& message) {
-  const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
-                                   message.category.c_str());
-  usualHandler(message.type, context, message.text);
-}
-
-void PassOnHeld() {
-  const std::lock_guard lock(heldMutex);
-  for (const HeldMessage& message : held) PassOn(message);
-  held.clear();
 }
 
 // Qt names no reason when its platform plugin fails: the loader's own is found by loading it again.
@@ -79,15 +56,9 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
       FailWith("cannot open the X display \"" + displayName + "\": the connection broke during start-up");
     FailWith(DisplayAnswers() ? "the X server closed this program's connection" : "lost the X display");
   }
+  // Qt's own last word here is only "no platform plugin could be initialized", with no reason.
   if (startingUp && type == QtFatalMsg && QGuiApplication::platformName().isEmpty())
     FailWith(PlatformPluginFailure());
-  if (startingUp && type != QtFatalMsg) {
-    const std::lock_guard lock(heldMutex);
-    held.push_back({type, context.category ? context.category : "", context.file ? context.file : "",
-                    context.function ? context.function : "", context.line, message});
-    return;
-  }
-  if (type == QtFatalMsg) PassOnHeld();
   usualHandler(type, context, message);
 }
 
@@ -100,9 +71,9 @@ StartUpGuard::StartUpGuard(const char* platform) {
     if (!display_->failure().empty()) FailWith(display_->failure());
     if (const char* display = std::getenv("DISPLAY")) displayName = display;
   }
+  // Before any thread starts, so no message is said while the handler changes. Qt's messages go on as it
+  // wrote them; the handler only names the cause of the two ends that Qt's words leave unnamed.
   usualHandler = qInstallMessageHandler(Messages);
-  // Xlib ends the program itself when Qt's connection breaks inside Qt's own set-up; what Qt said goes too.
-  std::atexit(PassOnHeld);
 }
 
 StartUpGuard::~StartUpGuard() {
@@ -116,20 +87,8 @@ void StartUpGuard::qtConnected() {
 }
 
 void StartUpGuard::finish() {
-  if (finished_) return;
-  finished_ = true;
   startingUp = false;
   if (display_) display_->release();
-  PassOnHeld();
-}
-
-void StartUpGuard::finishFailed() {
-  if (finished_) return;
-  finished_ = true;
-  startingUp = false;
-  if (display_) display_->release();
-  const std::lock_guard lock(heldMutex);
-  held.clear();
 }
 
 }  // namespace qt_host

@@ -9,10 +9,9 @@
 namespace qt_host {
 
 // Holds Qt's start-up, from before the application object to the native window, to what the program
-// promises: every way of not getting the display ends in one line on stderr that names the cause, and
-// status 1. Qt's own messages on the way are held, and passed on as Qt wrote them once the window exists;
-// where start-up fails for a cause the program names, its line stands for them. A display lost, or a
-// connection closed by the server, is still told in one line after the hold ends.
+// promises: every way of not getting the display ends with one line on stderr that names the cause, and
+// status 1. Qt's own messages pass on as Qt wrote them. A display lost, or a connection closed by the
+// server, is told in one line after start-up too.
 class StartUpGuard {
  public:
   // On X, connects to the display first, before any thread starts, and ends the program at once if it
@@ -24,14 +23,11 @@ class StartUpGuard {
 
   // Qt's own connection is up: the program's may go.
   void qtConnected();
-  // The window exists and can be drawn on.
+  // The native window exists: start-up is over.
   void finish();
-  // The window exists but start-up fails for a cause the program tells itself.
-  void finishFailed();
 
  private:
   std::optional<DisplayHold> display_;  // on X
-  bool finished_ = false;
 };
 
 }  // namespace qt_host

@@ -17,6 +17,7 @@
 #include "harness/test_settings.h"
 #include "harness/wait.h"
 #include "harness/xvfb_server.h"
+#include "product.h"
 #include "row_names.h"
 
 namespace {
@@ -128,10 +129,15 @@ TEST_P(NoDisplay, EndsWithOneLineThatNamesTheCause) {
   const std::string printed = ReadTextFile(options.error_path);
   EXPECT_EQ(*status, row.status) << Describe(*status) << "; it printed: " << printed;
   if (row.line.empty()) return;
-  EXPECT_TRUE(IsOneMessageLine(printed))
-      << "stderr should hold one line, begun with the program's name, not: \"" << printed << "\"";
+  // Qt's own messages go out as Qt wrote them; the program's one line comes last.
+  const std::size_t last = printed.rfind('\n', printed.size() >= 2 ? printed.size() - 2 : 0);
+  const std::string lastLine = printed.substr(last == std::string::npos ? 0 : last + 1);
+  EXPECT_TRUE(IsOneMessageLine(lastLine))
+      << "stderr should end with the program's line, not: \"" << printed << "\"";
+  EXPECT_EQ(printed.find(STOPWATCH_PROGRAM_NAME ": "), printed.size() - lastLine.size())
+      << "the program said more than one line: \"" << printed << "\"";
   const std::string expected = WithServerName(row.line, display_name);
-  EXPECT_TRUE(Matches(printed.substr(0, printed.find('\n')), expected))
+  EXPECT_TRUE(Matches(lastLine.substr(0, lastLine.size() - 1), expected))
       << "it printed: " << printed << "expected: " << expected;
 }
 
