@@ -66,12 +66,10 @@ class WindowInterface final : public QAccessibleObject {
   FormAccessibility* accessibility() const { return FormAccessibility::of(object()); }
 };
 
-// A windowless label: static text that reads out the label's text, or a push button whose press clicks it.
-class LabelInterface final : public QAccessibleInterface,
-                             public QAccessibleActionInterface,
-                             public QAccessibleTextInterface {
+// A child of the window that is no object of its own and has no children: a label or the announcement.
+class WindowlessChild : public QAccessibleInterface {
  public:
-  LabelInterface(FormAccessibility& owner, const forms::Label& label) : owner_(owner), label_(label) {}
+  explicit WindowlessChild(FormAccessibility& owner) : owner_(owner) {}
 
   bool isValid() const override { return true; }
   QObject* object() const override { return nullptr; }
@@ -81,12 +79,25 @@ class LabelInterface final : public QAccessibleInterface,
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  void setText(QAccessible::Text, const QString&) override {}
+
+ protected:
+  FormAccessibility& owner_;
+};
+
+// A windowless label: static text that reads out the label's text, or a push button whose press clicks it.
+class LabelInterface final : public WindowlessChild,
+                             public QAccessibleActionInterface,
+                             public QAccessibleTextInterface {
+ public:
+  LabelInterface(FormAccessibility& owner, const forms::Label& label)
+      : WindowlessChild(owner), label_(label) {}
+
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return ToQString(label_.accessibleName());
     if (t == QAccessible::Value && isStaticText()) return ToQString(label_.text());
     return {};
   }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override { return owner_.screenBox(label_.box()); }
   QAccessible::Role role() const override {
     return isStaticText() ? QAccessible::StaticText : QAccessible::Button;
@@ -135,28 +146,18 @@ class LabelInterface final : public QAccessibleInterface,
   bool hasPress() const { return label_.accessible().action == forms::AccessibleAction::Press; }
   QString currentText() const { return ToQString(label_.text()); }
 
-  FormAccessibility& owner_;
   const forms::Label& label_;
 };
 
 // What the window announces (the count started or stopped): a notification, never drawn, that the screen
 // reader speaks as it is shown.
-class AnnouncementInterface final : public QAccessibleInterface {
+class AnnouncementInterface final : public WindowlessChild {
  public:
-  explicit AnnouncementInterface(FormAccessibility& owner) : owner_(owner) {}
+  using WindowlessChild::WindowlessChild;
 
-  bool isValid() const override { return true; }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return &owner_.window(); }
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(window()); }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text t) const override {
     return t == QAccessible::Name ? owner_.announcement() : QString();
   }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override { return {}; }
   QAccessible::Role role() const override { return QAccessible::Notification; }
   QAccessible::State state() const override {
@@ -165,9 +166,6 @@ class AnnouncementInterface final : public QAccessibleInterface {
     state.readOnly = true;
     return state;
   }
-
- private:
-  FormAccessibility& owner_;
 };
 
 QAccessibleInterface* FormWindowInterfaces(const QString&, QObject* object) {

@@ -7,11 +7,13 @@
 namespace qt_host {
 
 bool CanDrawOn(QWindow& window) {
-  // Asked of the store's image without painting on it: a paint would only have Qt warn that it cannot.
   QBackingStore trial(&window);
   trial.resize({1, 1});
+  trial.beginPaint(QRect(0, 0, 1, 1));
   const QPaintDevice* device = trial.paintDevice();
-  return device && device->paintEngine();
+  const bool drawable = device && device->paintEngine();
+  trial.endPaint();
+  return drawable;
 }
 
 }  // namespace qt_host

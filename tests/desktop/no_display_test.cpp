@@ -130,8 +130,7 @@ TEST_P(NoDisplay, EndsWithOneLineThatNamesTheCause) {
   EXPECT_EQ(*status, row.status) << Describe(*status) << "; it printed: " << printed;
   if (row.line.empty()) return;
   // Qt's own messages go out as Qt wrote them; the program's one line comes last.
-  const std::size_t last = printed.rfind('\n', printed.size() >= 2 ? printed.size() - 2 : 0);
-  const std::string lastLine = printed.substr(last == std::string::npos ? 0 : last + 1);
+  const std::string lastLine = LastLine(printed);
   EXPECT_TRUE(IsOneMessageLine(lastLine))
       << "stderr should end with the program's line, not: \"" << printed << "\"";
   EXPECT_EQ(printed.find(STOPWATCH_PROGRAM_NAME ": "), printed.size() - lastLine.size())

@@ -12,4 +12,9 @@ bool IsOneMessageLine(const std::string& said) {
          std::count(said.begin(), said.end(), '\n') == 1;
 }
 
+std::string LastLine(const std::string& said) {
+  const std::size_t before = said.rfind('\n', said.size() >= 2 ? said.size() - 2 : 0);
+  return said.substr(before == std::string::npos ? 0 : before + 1);
+}
+
 }  // namespace desktop

@@ -8,4 +8,7 @@ namespace desktop {
 // line, begun with the name the program is installed as.
 bool IsOneMessageLine(const std::string& said);
 
+// The last line of what the program wrote, with its newline.
+std::string LastLine(const std::string& said);
+
 }  // namespace desktop
