@@ -5,7 +5,7 @@ import select
 import subprocess
 import time
 
-from .common import BenchError
+from .common import BenchError, end_processes
 
 
 # The form's hot spots, in client pixels: the centre of each label's box.
@@ -63,14 +63,7 @@ class Display:
         subprocess.run(["xdotool", *arguments], env=self.env, check=True, capture_output=True)
 
     def close(self):
-        for process in (self.openbox, self.xvfb):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        end_processes(self.openbox, self.xvfb)
         self.log.close()
 
 

@@ -6,7 +6,7 @@ import subprocess
 import time
 from pathlib import Path
 
-from .common import BenchError, log
+from .common import BenchError, end_processes, log
 from .display import DOUBLE_CLICK_GAP, START_STOP
 from .process import Launched, memory_kb, watch_activity
 from .stats import median, summarise
@@ -77,14 +77,7 @@ class Weston:
         self.xdotool("mousemove", str(point[0]), str(point[1]), "click", "1")
 
     def close(self):
-        for process in (self.weston, self.xvfb):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        end_processes(self.weston, self.xvfb)
         self.log.close()
 
 
