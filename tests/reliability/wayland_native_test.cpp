@@ -269,7 +269,8 @@ double Distance(const desktop::Image& shot, Point origin, const desktop::Image& 
 }
 
 // From the Wayland library's log of a client's requests: for each surface, its buffer scale and the size of
-// the buffer last attached to it, as "scale 2, 816 x 696".
+// the buffer last attached to it, as "scale 2, 816 x 696". A line begins with a time in a field seven digits
+// wide, padded with spaces while it is shorter.
 std::vector<std::string> SurfaceBuffers(const std::string& protocol) {
   std::map<std::string, std::string> bufferSizes, scales, attached;
   std::istringstream lines(protocol);
@@ -281,11 +282,11 @@ std::vector<std::string> SurfaceBuffers(const std::string& protocol) {
         std::sscanf(line.c_str() + at, ".create_buffer(new id wl_buffer@%31[0-9], %*d, %d, %d", buffer,
                     &width, &height) == 3)
       bufferSizes[buffer] = std::to_string(width) + " x " + std::to_string(height);
-    else if (std::sscanf(line.c_str(), "[%*[0-9.]] -> wl_surface@%31[0-9].set_buffer_scale(%d)", surface,
+    else if (std::sscanf(line.c_str(), "[ %*[0-9.]] -> wl_surface@%31[0-9].set_buffer_scale(%d)", surface,
                          &number) == 2)
       scales[surface] = std::to_string(number);
-    else if (std::sscanf(line.c_str(), "[%*[0-9.]] -> wl_surface@%31[0-9].attach(wl_buffer@%31[0-9]", surface,
-                         buffer) == 2)
+    else if (std::sscanf(line.c_str(), "[ %*[0-9.]] -> wl_surface@%31[0-9].attach(wl_buffer@%31[0-9]",
+                         surface, buffer) == 2)
       attached[surface] = bufferSizes[buffer];
   }
   std::vector<std::string> surfaces;
