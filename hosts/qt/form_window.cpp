@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "artwork.h"
+#include "artwork/artwork.h"
+#include "artwork/scaled_pictures.h"
 #include "colour_key.h"
-#include "device_shape.h"
 #include "drawable_check.h"
 #include "forms/label.h"
 #include "forms/text_colour.h"
@@ -21,8 +21,8 @@
 #include "product.h"
 #include "qt_geometry.h"
 #include "qt_painter.h"
-#include "scaled_pictures.h"
-#include "stay_on_screen.h"
+#include "x11/device_shape.h"
+#include "x11/stay_on_screen.h"
 
 namespace qt_host {
 namespace {

@@ -7,16 +7,16 @@
 #include <optional>
 #include <vector>
 
-#include "accessibility.h"
-#include "font_cache.h"
+#include "accessibility/accessibility.h"
+#include "fonts/font_cache.h"
 #include "forms/form.h"
 #include "forms/host.h"
-#include "outside_destroy_watch.h"
 #include "periodic_timer.h"
-#include "start_up_guard.h"
-#include "wayland_output.h"
+#include "startup/start_up_guard.h"
+#include "wayland/wayland_output.h"
 #include "window_move.h"
 #include "window_output.h"
+#include "x11/outside_destroy_watch.h"
 
 namespace qt_host {
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <optional>
 
+#include "artwork/scaled_pictures.h"
 #include "qt_geometry.h"
 #include "qt_painter.h"
-#include "scaled_pictures.h"
-#include "wayland_output.h"
-#include "x_window_output.h"
+#include "wayland/wayland_output.h"
+#include "x11/x_window_output.h"
 
 namespace qt_host {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "font_cache.h"
+#include "fonts/font_cache.h"
 #include "forms/form.h"
 #include "forms/label.h"
 

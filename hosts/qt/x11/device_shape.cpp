@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <vector>
 
-#include "wayland_output.h"
+#include "wayland/wayland_output.h"
 
 namespace qt_host {
 
