@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "artwork.h"
+#include "artwork/artwork.h"
+#include "artwork/scaled_pictures.h"
 #include "colour_key.h"
-#include "device_shape.h"
 #include "drawable_check.h"
 #include "forms/label.h"
 #include "forms/text_colour.h"
@@ -21,8 +21,6 @@
 #include "product.h"
 #include "qt_geometry.h"
 #include "qt_painter.h"
-#include "scaled_pictures.h"
-#include "stay_on_screen.h"
 
 namespace qt_host {
 namespace {
@@ -64,7 +62,6 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp, std::jthread fo
   LiveWindows().push_back(this);
   const QSize size(form.clientSize().width, form.clientSize().height);
   setSurfaceType(QSurface::RasterSurface);
-  if (OnWayland()) AskForAlphaChannel(*this);
   setFlags(Qt::Window | Qt::FramelessWindowHint);
   setTitle(QString::fromUtf8(form.title().data(), static_cast<qsizetype>(form.title().size())));
   setIcon(LoadIcon(form.icon()));
@@ -79,7 +76,7 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp, std::jthread fo
   }
   changedText_.reserve(form.labels().size());
   connect(this, &QWindow::screenChanged, this, [this] { followDevicePixelRatio(); });
-  StayOnScreenWithoutWindowManager(*this);
+  platform_->prepare(*this);
 }
 
 void FormWindow::loadCursors() {
@@ -93,7 +90,7 @@ void FormWindow::loadCursors() {
 void FormWindow::followDevicePixelRatio() {
   if (!output_ || devicePixelRatio() == output_->ratio()) return;
   output_.reset();  // before its successor sets up on the same window
-  output_ = ChooseOutput(*this, look_, /*serverMayKeepPicture=*/false);
+  output_ = platform_->output(*this, look_, /*serverMayKeepPicture=*/false);
   cursors_.clear();  // the next cursor shown is read for the new ratio
   shownCursor_ = "";
   if (colourKey_) setColourKey(*colourKey_);
@@ -125,9 +122,7 @@ bool FormWindow::createWindow() {
     exitStatus_ = 1;
     return false;
   }
-  if (OnWayland()) return true;  // no other client can destroy a Wayland surface
-  destroyWatch_.emplace(static_cast<std::uint32_t>(winId()));
-  QCoreApplication::instance()->installNativeEventFilter(&*destroyWatch_);
+  platform_->created(*this);
   return true;
 }
 
@@ -216,7 +211,7 @@ void FormWindow::setColourKey(QRgb key) {
 
 void FormWindow::applyShape() {
   shape_ = RegionWithoutColour(composedImage(), *colourKey_);  // in device pixels
-  SetDeviceShape(*this, shape_);
+  platform_->setShape(*this, shape_);
 }
 
 void FormWindow::applyShape(const forms::Label& label) {
@@ -225,7 +220,7 @@ void FormWindow::applyShape(const forms::Label& label) {
   if (drawn.isNull()) return applyShape();
   const QRect box = ToQRect(label.box()) & QRect(QPoint(), size());
   shape_ = shape_.subtracted(box).united(RegionWithoutColour(drawn, *colourKey_).translated(box.topLeft()));
-  SetDeviceShape(*this, shape_);
+  platform_->setShape(*this, shape_);
 }
 
 QAccessibleInterface* FormWindow::accessibleRoot() const {
@@ -235,7 +230,7 @@ QAccessibleInterface* FormWindow::accessibleRoot() const {
 bool FormWindow::event(QEvent* event) {
   if (event->type() == QEvent::PlatformSurface &&
       static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
-    output_ = ChooseOutput(*this, look_, /*serverMayKeepPicture=*/true);
+    output_ = platform_->output(*this, look_, /*serverMayKeepPicture=*/true);
   return QWindow::event(event);
 }
 

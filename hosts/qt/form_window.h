@@ -7,14 +7,13 @@
 #include <optional>
 #include <vector>
 
-#include "accessibility.h"
-#include "font_cache.h"
+#include "accessibility/accessibility.h"
+#include "fonts/font_cache.h"
 #include "forms/form.h"
 #include "forms/host.h"
-#include "outside_destroy_watch.h"
 #include "periodic_timer.h"
-#include "start_up_guard.h"
-#include "wayland_output.h"
+#include "platform.h"
+#include "startup/start_up_guard.h"
 #include "window_move.h"
 #include "window_output.h"
 
@@ -25,7 +24,8 @@ namespace qt_host {
 // It paints changed text as soon as the event that changed it is handled: right after a tick of its own
 // timer, otherwise from a posted call run in the same pass of the event loop; never through QWindow's update
 // request, whose idle timer would wake the program a second time for every tick.
-// How its pixels reach the screen is its WindowOutput's; how it moves, its WindowMove's.
+// What it does through X11 or Wayland is its Platform's: how its pixels reach the screen (a WindowOutput),
+// how it moves (a WindowMove), how it is shaped.
 class FormWindow final : public QWindow, public forms::Host {
  public:
   // `startUp`, where given, is finished once the native window exists and can be drawn on.
@@ -84,6 +84,7 @@ class FormWindow final : public QWindow, public forms::Host {
   void followDevicePixelRatio();
 
   forms::Form& form_;
+  std::unique_ptr<Platform> platform_ = Platform::ForApplication();
   FontCache fonts_;
   FormLook look_;
   std::unique_ptr<WindowOutput> output_;          // from the window's creation
@@ -98,9 +99,8 @@ class FormWindow final : public QWindow, public forms::Host {
   int exitStatus_ = 0;
   std::optional<QRgb> colourKey_;
   std::vector<const forms::Label*> labelsOverKey_;  // labels whose text can change the shape
-  std::unique_ptr<WindowMove> move_ = OnWayland() ? WindowMove::OnWayland(*this) : WindowMove::OnX(*this);
+  std::unique_ptr<WindowMove> move_ = platform_->move(*this);
   StartUpGuard* startUp_;
-  std::optional<OutsideDestroyWatch> destroyWatch_;  // from the window's creation
   FormAccessibility accessibility_{*this, form_};
 };
 

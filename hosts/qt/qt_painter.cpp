@@ -1,6 +1,6 @@
 #include "qt_painter.h"
 
-#include "glyph_text.h"
+#include "fonts/glyph_text.h"
 #include "qt_geometry.h"
 
 namespace qt_host {

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "font_cache.h"
+#include "fonts/font_cache.h"
 #include "forms/painter.h"
 
 namespace qt_host {

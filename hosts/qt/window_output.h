@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "font_cache.h"
+#include "fonts/font_cache.h"
 #include "forms/form.h"
 #include "forms/label.h"
 
@@ -19,8 +19,9 @@ struct FormLook {
   QColor textColour;
 };
 
-// How a form window's pixels reach the screen, chosen once the native window exists (`ChooseOutput`): the
-// X server keeping the picture (`XWindowOutput`), or a Qt backing store, on Wayland with the key as its
+// How a form window's pixels reach the screen, chosen by its Platform once the native window exists: the
+// X server keeping the picture (`XWindowOutput`) where one device pixel is one form pixel and the window's
+// visual allows it, otherwise a Qt backing store (`BackingStoreOutput`), on Wayland with the key as its
 // surface's alpha. Each keeps the picture as it needs.
 class WindowOutput {
  public:
@@ -44,10 +45,6 @@ class WindowOutput {
   // The label's box as shown, in form pixels, where the output draws boxes alone; else a null image.
   virtual QImage drawnBox(const forms::Label&) { return {}; }
 };
-
-// The server keeps the picture where `serverMayKeepPicture`, one device pixel is one form pixel and the
-// window's visual allows it; a window at another ratio paints into a backing store.
-std::unique_ptr<WindowOutput> ChooseOutput(QWindow& window, FormLook& look, bool serverMayKeepPicture);
 
 // The client area of the form's background picture for a device pixel ratio.
 QImage LoadBackground(const forms::Form& form, double ratio);

@@ -1,4 +1,4 @@
-#include "hosts/qt/artwork.h"
+#include "hosts/qt/artwork/artwork.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/qt/skin_bitmap.h"
+#include "hosts/qt/artwork/skin_bitmap.h"
 #include "tests/desktop/row_names.h"
 
 namespace {

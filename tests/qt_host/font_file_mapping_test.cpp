@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "harness/scratch_directory.h"
-#include "hosts/qt/font_file_mapping.h"
+#include "hosts/qt/fonts/font_file_mapping.h"
 #include "tests/desktop/row_names.h"
 
 namespace {

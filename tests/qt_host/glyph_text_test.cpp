@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/control_table.h"
-#include "hosts/qt/font_cache.h"
-#include "hosts/qt/glyph_text.h"
+#include "hosts/qt/fonts/font_cache.h"
+#include "hosts/qt/fonts/glyph_text.h"
 #include "hosts/qt/qt_geometry.h"
 #include "hosts/qt/qt_painter.h"
 

@@ -20,9 +20,9 @@
 #include "app/form1.h"
 #include "harness/scratch_directory.h"
 #include "harness/xvfb_server.h"
-#include "hosts/qt/artwork.h"
+#include "hosts/qt/artwork/artwork.h"
 #include "hosts/qt/colour_key.h"
-#include "hosts/qt/font_cache.h"
+#include "hosts/qt/fonts/font_cache.h"
 #include "hosts/qt/form_window.h"
 #include "hosts/qt/qt_painter.h"
 

@@ -10,12 +10,10 @@
 
 #include "qt_geometry.h"
 #include "qt_painter.h"
+#include "xcb_reply.h"
 
 namespace qt_host {
 namespace {
-
-template <typename Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
 
 const xcb_visualtype_t* FindVisual(const xcb_setup_t* setup, xcb_visualid_t id, std::uint8_t depth) {
   for (auto screens = xcb_setup_roots_iterator(setup); screens.rem; xcb_screen_next(&screens))
@@ -52,10 +50,10 @@ std::unique_ptr<XWindowOutput> XWindowOutput::ForWindow(const QWindow& window, F
   const auto id = static_cast<xcb_window_t>(window.winId());
   const auto attributesCookie = xcb_get_window_attributes(connection, id);
   const auto geometryCookie = xcb_get_geometry(connection, id);
-  ReplyPointer<xcb_get_window_attributes_reply_t> attributes(
+  ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
       xcb_get_window_attributes_reply(connection, attributesCookie, nullptr), &std::free);
-  ReplyPointer<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryCookie, nullptr),
-                                                  &std::free);
+  ReplyPtr<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryCookie, nullptr),
+                                              &std::free);
   if (!attributes || !geometry) return nullptr;
   const xcb_setup_t* setup = xcb_get_setup(connection);
   const xcb_visualtype_t* visual = FindVisual(setup, attributes->visual, geometry->depth);

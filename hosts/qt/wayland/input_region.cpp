@@ -1,8 +1,7 @@
-#include "wayland_output.h"
+#include "input_region.h"
 
 #include <qpa/qplatformnativeinterface.h>
 #include <QGuiApplication>
-#include <QSurfaceFormat>
 #include <cmath>
 
 namespace qt_host {
@@ -23,26 +22,6 @@ void SetWindowGeometry(QWindow& window, const QRect& bounds) {
 }
 
 }  // namespace
-
-bool OnWayland() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-void AskForAlphaChannel(QWindow& window) {
-  QSurfaceFormat format = window.requestedFormat();
-  format.setAlphaBufferSize(8);
-  window.setFormat(format);
-}
-
-void MakeColourTransparent(QImage& image, const QRegion& devicePixels, QRgb key) {
-  const QRgb opaqueKey = key | 0xFF000000u;
-  for (const QRect& rect : devicePixels& image.rect())
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = rect.left(); x <= rect.right(); ++x)
-        if (row[x] == opaqueKey) row[x] = 0;
-    }
-}
 
 void SetWaylandInputRegion(QWindow& window, const QRegion& devicePixels) {
   const double scale = window.devicePixelRatio();

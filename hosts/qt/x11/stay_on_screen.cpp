@@ -9,11 +9,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "xcb_reply.h"
+
 namespace qt_host {
 namespace {
-
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 // A window manager is the one client that redirects the root window's structure requests.
 bool WindowManagerRuns(xcb_connection_t* connection, xcb_window_t root) {

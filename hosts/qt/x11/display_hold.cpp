@@ -108,6 +108,10 @@ void DisplayHold::release() {
   connection_ = nullptr;
 }
 
+bool ConnectionBroke(xcb_connection_t* connection) {
+  return xcb_connection_has_error(connection) != 0;
+}
+
 bool DisplayAnswers() {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   const bool answers = xcb_connection_has_error(connection) == 0;

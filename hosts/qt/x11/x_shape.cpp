@@ -1,4 +1,4 @@
-#include "device_shape.h"
+#include "x_shape.h"
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -6,12 +6,9 @@
 #include <QGuiApplication>
 #include <vector>
 
-#include "wayland_output.h"
-
 namespace qt_host {
 
-void SetDeviceShape(QWindow& window, const QRegion& devicePixels) {
-  if (OnWayland()) return SetWaylandInputRegion(window, devicePixels);  // what shows is the surface's alpha
+void SetXShape(QWindow& window, const QRegion& devicePixels) {
   if (window.devicePixelRatio() == 1.0) return window.setMask(devicePixels);
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11) return window.setMask(devicePixels);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "display_hold.h"
+#include "x11/display_hold.h"
 
 namespace qt_host {
 

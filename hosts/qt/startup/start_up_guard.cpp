@@ -1,7 +1,6 @@
 #include "start_up_guard.h"
 
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QCoreApplication>
@@ -50,8 +49,7 @@ std::string PlatformPluginFailure() {
 
 void Messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   // Qt says something and ends when its connection breaks, whatever the words; the connection tells why.
-  if (xcb_connection_t* connection = qtConnection.load();
-      connection && xcb_connection_has_error(connection)) {
+  if (xcb_connection_t* connection = qtConnection.load(); connection && ConnectionBroke(connection)) {
     if (startingUp)
       FailWith("cannot open the X display \"" + displayName + "\": the connection broke during start-up");
     FailWith(DisplayAnswers() ? "the X server closed this program's connection" : "lost the X display");

@@ -26,6 +26,9 @@ class DisplayHold {
   std::string failure_;
 };
 
+// Whether an X connection has failed: libxcb keeps a connection's error for good.
+bool ConnectionBroke(xcb_connection_t* connection);
+
 // Whether a new connection to the display that DISPLAY names is let in: the server is still there.
 bool DisplayAnswers();
 

@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+#include "xcb_reply.h"
+
 namespace qt_host {
 namespace {
 
@@ -18,9 +20,6 @@ constexpr std::uint32_t kCancel = 11;        // _NET_WM_MOVERESIZE_CANCEL
 constexpr std::uint16_t kAnyButtonHeld =
     XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
 constexpr std::uint32_t kSourceApplication = 1;
-
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   const ReplyPtr<xcb_intern_atom_reply_t> reply(
