@@ -5,6 +5,7 @@
 #include "app/control_table.h"
 #include "app/form1.h"
 #include "app/form1_spec.h"
+#include "app/row_check.h"
 #include "timekeeping/elapsed_count.h"
 #include "timekeeping/run_control.h"
 
@@ -48,12 +49,17 @@ consteval bool NamesAControl(const EventBinding& row) {
   return false;
 }
 
-consteval bool EveryRowNamesAControl() {
+consteval Row FirstBindingToNoControl() {
   for (const EventBinding& row : kEventBindings)
-    if (!NamesAControl(row)) return false;
-  return true;
+    if (!NamesAControl(row)) return Row(row.source);
+  return Row();
 }
-static_assert(EveryRowNamesAControl(), "the event binding table names a control the form does not have");
+template <Row row>
+struct BindingToNoControl {
+  static_assert(row.Fits(), "the event binding table names a control the form does not have");
+  static constexpr bool kChecked = true;
+};
+static_assert(BindingToNoControl<FirstBindingToNoControl()>::kChecked);
 
 void Bind(Form1& form, const EventBinding& row) {
   const auto run = [&form, handler = row.handler] { handler(form, {}); };
