@@ -2,6 +2,8 @@
 // cursor the artwork did not draw or the hosts do not carry would show as the arrow, and a skin drawn for
 // other boxes would show its pushers, captions and colons where the controls no longer are.
 
+#include <string_view>
+
 #include "app/control_table.h"
 #include "app/row_check.h"
 #include "resources/cursor_hot_spots.h"
@@ -9,80 +11,62 @@
 #include "resources/skin_controls.h"
 
 namespace app {
+
+// What can be wrong with a row, as the compiler names it.
+struct CursorNotDrawn;                // redraw the artwork
+struct CursorNotInTheHostsResources;  // not in resources/cursors.cmake
+struct NoPusherDrawnUnder;            // a push button: redraw the artwork
+struct SkinDrawnForAnotherBox;        // or for a control the table no longer has: redraw the artwork
+
 namespace {
 
-template <class Entries>
-consteval bool Lists(const Entries& entries, std::string_view name) {
+template <class Entries, class Matches>
+consteval bool AnyOf(const Entries& entries, Matches matches) {
   for (const auto& entry : entries)
-    if (entry.name == name) return true;
+    if (matches(entry)) return true;
   return false;
 }
 
-consteval Row FirstCursorNotDrawn() {
-  for (const forms::LabelSpec& row : kLabelTable)
-    if (!row.cursor.isDefault() && !Lists(cursor_hot_spots::kCursorHotSpots, row.cursor.image))
-      return Row(row.name);
-  return Row();
+consteval bool NamesACursorNotIn(const forms::LabelSpec& row, const auto& cursors) {
+  const std::string_view image = row.cursor.image;
+  return !row.cursor.isDefault() &&
+         !AnyOf(
+             cursors, [image](const auto& cursor) consteval { return cursor.name == image; });
 }
-template <Row row>
-struct CursorNotDrawn {
-  static_assert(row.Fits(), "the control table names a cursor the artwork does not draw: redraw the artwork");
-  static constexpr bool kChecked = true;
-};
-static_assert(CursorNotDrawn<FirstCursorNotDrawn()>::kChecked);
 
-consteval Row FirstCursorNotCarried() {
-  for (const forms::LabelSpec& row : kLabelTable)
-    if (!row.cursor.isDefault() && !Lists(cursor_resources::kCursorResources, row.cursor.image))
-      return Row(row.name);
-  return Row();
-}
-template <Row row>
-struct CursorNotInTheHostsResources {
-  static_assert(row.Fits(), "the control table names a cursor that resources/cursors.cmake does not list");
-  static constexpr bool kChecked = true;
-};
-static_assert(CursorNotInTheHostsResources<FirstCursorNotCarried()>::kChecked);
+static_assert(RowCheck<FirstRowThat(
+                           kLabelTable, [](const forms::LabelSpec& row) consteval {
+                             return NamesACursorNotIn(row, cursor_hot_spots::kCursorHotSpots);
+                           }),
+                       CursorNotDrawn>::kPassed);
 
-consteval Row FirstPushButtonWithoutAPusher() {
-  for (const forms::LabelSpec& row : kLabelTable) {
-    if (row.accessible.role != forms::AccessibleRole::PushButton) continue;
-    bool drawn = false;
-    for (const auto& control : skin_controls::kDrawnControls)
-      drawn = drawn || (control.pusher && control.name == row.name);
-    if (!drawn) return Row(row.name);
-  }
-  return Row();
-}
-template <Row row>
-struct NoPusherDrawnUnder {
-  static_assert(row.Fits(),
-                "a push button of the control table has no pusher in the skin: redraw the artwork");
-  static constexpr bool kChecked = true;
-};
-static_assert(NoPusherDrawnUnder<FirstPushButtonWithoutAPusher()>::kChecked);
+static_assert(RowCheck<FirstRowThat(
+                           kLabelTable, [](const forms::LabelSpec& row) consteval {
+                             return NamesACursorNotIn(row, cursor_resources::kCursorResources);
+                           }),
+                       CursorNotInTheHostsResources>::kPassed);
 
-consteval bool HasBox(const skin_controls::DrawnControl& control) {
-  for (const forms::LabelSpec& row : kLabelTable)
-    if (control.name == row.name)
-      return row.box.left == control.left && row.box.top == control.top && row.box.width == control.width &&
-             row.box.height == control.height;
-  return false;
-}
-consteval Row FirstControlDrawnForAnotherBox() {
-  for (const auto& control : skin_controls::kDrawnControls)
-    if (!HasBox(control)) return Row(control.name);
-  return Row();
-}
-template <Row row>
-struct SkinDrawnForAnotherBox {
-  static_assert(
-      row.Fits(),
-      "the skin was drawn for another box of this control, or for a control the table no longer has: "
-      "redraw the artwork");
-  static constexpr bool kChecked = true;
-};
-static_assert(SkinDrawnForAnotherBox<FirstControlDrawnForAnotherBox()>::kChecked);
+static_assert(RowCheck<FirstRowThat(
+                           kLabelTable, [](const forms::LabelSpec& row) consteval {
+                             return row.accessible.role == forms::AccessibleRole::PushButton &&
+                                    !AnyOf(
+                                        skin_controls::kDrawnControls, [&row](const auto& drawn) consteval {
+                                          return drawn.pusher && drawn.name == row.name;
+                                        });
+                           }),
+                       NoPusherDrawnUnder>::kPassed);
+
+static_assert(
+    RowCheck<FirstRowThat(
+                 skin_controls::kDrawnControls, [](const skin_controls::DrawnControl& drawn) consteval {
+                   return !AnyOf(
+                       kLabelTable, [&drawn](const forms::LabelSpec& row) consteval {
+                         return drawn.name == row.name && row.box.left == drawn.left &&
+                                row.box.top == drawn.top && row.box.width == drawn.width &&
+                                row.box.height == drawn.height;
+                       });
+                 }),
+             SkinDrawnForAnotherBox>::kPassed);
 
 }  // namespace
 }  // namespace app

@@ -10,6 +10,9 @@
 #include "timekeeping/run_control.h"
 
 namespace app {
+
+struct BindingToNoControl;  // what the compiler names a binding to a control the form does not have
+
 namespace {
 
 using Args = forms::MouseDownArgs;
@@ -49,17 +52,11 @@ consteval bool NamesAControl(const EventBinding& row) {
   return false;
 }
 
-consteval Row FirstBindingToNoControl() {
-  for (const EventBinding& row : kEventBindings)
-    if (!NamesAControl(row)) return Row(row.source);
-  return Row();
-}
-template <Row row>
-struct BindingToNoControl {
-  static_assert(row.Fits(), "the event binding table names a control the form does not have");
-  static constexpr bool kChecked = true;
-};
-static_assert(BindingToNoControl<FirstBindingToNoControl()>::kChecked);
+static_assert(
+    RowCheck<FirstRowThat(
+                 kEventBindings, [](const EventBinding& row) consteval { return !NamesAControl(row); },
+                 [](const EventBinding& row) consteval { return row.source; }),
+             BindingToNoControl>::kPassed);
 
 void Bind(Form1& form, const EventBinding& row) {
   const auto run = [&form, handler = row.handler] { handler(form, {}); };

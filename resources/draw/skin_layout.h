@@ -86,31 +86,21 @@ consteval const Pusher& PusherOf(std::string_view control) {
 
 // Every push button of the control table has its pusher, and every pusher a cursor to show: the build of the
 // artwork program names the row that has not.
-consteval app::Row FirstPushButtonWithoutAPusher() {
-  for (const forms::LabelSpec& row : app::kLabelTable) {
-    bool drawn = false;
-    for (const Pusher& pusher : kPushers) drawn = drawn || pusher.control == &row;
-    if (row.accessible.role == forms::AccessibleRole::PushButton && !drawn) return app::Row(row.name);
-  }
-  return app::Row();
-}
-template <app::Row row>
-struct PushButtonWithoutAPusher {
-  static_assert(row.Fits(), "a push button of the control table has no pusher in kPushers");
-  static constexpr bool kChecked = true;
-};
-static_assert(PushButtonWithoutAPusher<FirstPushButtonWithoutAPusher()>::kChecked);
-
-consteval app::Row FirstPusherWithoutACursor() {
-  for (const Pusher& pusher : kPushers)
-    if (pusher.control->cursor.isDefault()) return app::Row(pusher.control->name);
-  return app::Row();
-}
-template <app::Row row>
-struct PusherWithoutACursor {
-  static_assert(row.Fits(), "the row of a pusher's hot spot names no cursor to show over it");
-  static constexpr bool kChecked = true;
-};
-static_assert(PusherWithoutACursor<FirstPusherWithoutACursor()>::kChecked);
+struct PushButtonWithoutAPusher;
+static_assert(app::RowCheck<app::FirstRowThat(
+                                app::kLabelTable, [](const forms::LabelSpec& row) consteval {
+                                  if (row.accessible.role != forms::AccessibleRole::PushButton) return false;
+                                  for (const Pusher& pusher : kPushers)
+                                    if (pusher.control == &row) return false;
+                                  return true;
+                                }),
+                            PushButtonWithoutAPusher>::kPassed);
+struct PusherWithoutACursor;
+static_assert(app::RowCheck<app::FirstRowThat(
+                                kPushers, [](const Pusher& pusher) consteval {
+                                  return pusher.control->cursor.isDefault();
+                                },
+                                [](const Pusher& pusher) consteval { return pusher.control->name; }),
+                            PusherWithoutACursor>::kPassed);
 
 }  // namespace artwork::skin

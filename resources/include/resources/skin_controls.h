@@ -13,10 +13,7 @@ namespace skin_controls {
 // displays' boxes, and a pusher lies under each push button's box.
 struct DrawnControl {
     std::string_view name;
-    int left;
-    int top;
-    int width;
-    int height;
+    int left, top, width, height;
     bool pusher;
 };
 
