@@ -25,9 +25,9 @@ QString drawnControlsHeaderText(const std::vector<DrawnControl>& controls) {
              "// table it was drawn for: the captions and colons are placed from the\n"
              "// displays' boxes, and a pusher lies under each push button's box.\n"
              "struct DrawnControl {\n"
-             "    std::string_view name;\n"
-             "    int left, top, width, height;\n"
-             "    bool pusher;\n"
+             "  std::string_view name;\n"
+             "  int left, top, width, height;\n"
+             "  bool pusher;\n"
              "};\n\n"
              "inline constexpr std::array<DrawnControl, %1> kDrawnControls{{\n%2}};\n\n"
              "}  // namespace skin_controls\n")

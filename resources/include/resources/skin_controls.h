@@ -12,9 +12,9 @@ namespace skin_controls {
 // table it was drawn for: the captions and colons are placed from the
 // displays' boxes, and a pusher lies under each push button's box.
 struct DrawnControl {
-    std::string_view name;
-    int left, top, width, height;
-    bool pusher;
+  std::string_view name;
+  int left, top, width, height;
+  bool pusher;
 };
 
 inline constexpr std::array<DrawnControl, 6> kDrawnControls{{
