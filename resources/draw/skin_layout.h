@@ -78,6 +78,7 @@ constexpr Pusher kPushers[] = {
 };
 // clang-format on
 
+// The pusher under the box of the row named `control`.
 consteval const Pusher& PusherOf(std::string_view control) {
   for (const Pusher& pusher : kPushers)
     if (control == pusher.control->name) return pusher;

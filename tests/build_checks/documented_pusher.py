@@ -5,7 +5,8 @@ skin has a blue cap under the new box, both hosts carry and show its cursor, and
 child of the window on both (through the copy's own tests, which take the controls from its control table).
 
 usage: documented_pusher.py SOURCE_ROOT SCRATCH_PARENT
-Exits 77 (skipped) when the artwork program's or the Windows build's tools are not installed.
+Exits 77 (skipped) when the artwork program's or the Windows build's tools are not installed (./test
+installs them: STOPWATCH_ARTWORK_PACKAGES and STOPWATCH_WINDOWS_PACKAGES of scripts/packages.sh).
 """
 import os
 import pathlib
@@ -73,6 +74,8 @@ def run(command, **options):
 def main():
     source, scratch_parent = (pathlib.Path(argument) for argument in sys.argv[1:3])
     missing = [tool for tool in NEEDED_TOOLS if shutil.which(tool) is None]
+    if subprocess.run(["pkg-config", "--exists", "Qt6Svg"]).returncode != 0:
+        missing.append("Qt6Svg (qt6-svg-dev)")
     if missing:
         print(f"skipped: not installed: {' '.join(missing)}")
         sys.exit(77)
