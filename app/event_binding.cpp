@@ -5,10 +5,14 @@
 #include "app/control_table.h"
 #include "app/form1.h"
 #include "app/form1_spec.h"
+#include "app/row_check.h"
 #include "timekeeping/elapsed_count.h"
 #include "timekeeping/run_control.h"
 
 namespace app {
+
+struct BindingToNoControl;  // what the compiler names a binding to a control the form does not have
+
 namespace {
 
 using Args = forms::MouseDownArgs;
@@ -48,12 +52,11 @@ consteval bool NamesAControl(const EventBinding& row) {
   return false;
 }
 
-consteval bool EveryRowNamesAControl() {
-  for (const EventBinding& row : kEventBindings)
-    if (!NamesAControl(row)) return false;
-  return true;
-}
-static_assert(EveryRowNamesAControl(), "the event binding table names a control the form does not have");
+static_assert(
+    RowCheck<FirstRowThat(
+                 kEventBindings, [](const EventBinding& row) consteval { return !NamesAControl(row); },
+                 [](const EventBinding& row) consteval { return row.source; }),
+             BindingToNoControl>::kPassed);
 
 void Bind(Form1& form, const EventBinding& row) {
   const auto run = [&form, handler = row.handler] { handler(form, {}); };

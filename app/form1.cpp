@@ -1,7 +1,5 @@
 #include "app/form1.h"
 
-#include "app/control_table.h"
-#include "resources/cursor_hot_spots.h"
 #include "user32/user32.h"
 
 namespace app {
@@ -12,18 +10,6 @@ HWND WindowOf(const forms::Form& form) {
 }
 
 }  // namespace
-
-// A cursor the artwork does not draw would show as the default arrow.
-consteval bool EveryCursorIsDrawn() {
-  for (const forms::LabelSpec& row : kLabelTable) {
-    if (row.cursor.isDefault()) continue;
-    bool drawn = false;
-    for (const auto& spot : cursor_hot_spots::kCursorHotSpots) drawn = drawn || spot.name == row.cursor.image;
-    if (!drawn) return false;
-  }
-  return true;
-}
-static_assert(EveryCursorIsDrawn(), "the control table names a cursor the artwork does not draw");
 
 void Form1::Form_Load() {
   ApplyColourKey();

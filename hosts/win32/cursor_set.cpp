@@ -58,8 +58,9 @@ void CursorSet::destroy() {
   cursors_.clear();
 }
 
-void CursorSet::build(HINSTANCE instance, const forms::Form& form, int dpi) {
+bool CursorSet::build(HINSTANCE instance, const forms::Form& form, int dpi) {
   destroy();
+  bool everyOne = true;
   const bool unscaled = dpi == DisplayScale::kBaseDpi;
   const int size = unscaled ? kCursorSize : CursorSizeForDpi(dpi);
   for (const forms::Label* label : form.labels()) {
@@ -69,7 +70,10 @@ void CursorSet::build(HINSTANCE instance, const forms::Form& form, int dpi) {
     const POINT hotSpot = unscaled ? HotSpot(cursor.image) : ScaledHotSpotOf(cursor.image, size);
     if (HCURSOR built = id ? CursorFromIcon(instance, id, size, hotSpot) : nullptr)
       cursors_.emplace_back(cursor.image, built);
+    else
+      everyOne = false;
   }
+  return everyOne;
 }
 
 bool CursorSet::has(std::string_view image) const {

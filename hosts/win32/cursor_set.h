@@ -21,8 +21,9 @@ class CursorSet {
   ~CursorSet();
 
   // At `dpi`: the 32-pixel images at 96, else the system's cursor size for the dpi, drawn for it. Drops the
-  // cursors built before.
-  void build(HINSTANCE instance, const forms::Form& form, int dpi = 96);
+  // cursors built before. False if a cursor a label names has no resource of the executable's or would not
+  // load: the window then fails to open rather than showing the arrow there.
+  bool build(HINSTANCE instance, const forms::Form& form, int dpi = 96);
   // The built cursor for `cursor`, or the system's arrow for the default and for an image that failed to
   // load.
   HCURSOR get(const forms::Cursor& cursor) const;

@@ -133,14 +133,14 @@ bool FormWindow::useDpi(int dpi) {
           ? skin_.load(instance_, BitmapResourceId(form_.background()))
           : skin_.load(ScaledSkin(instance_, PercentOf(dpi), scale_.toDevice(form_.clientSize())));
   fonts_.setDpi(dpi);
-  cursors_.build(instance_, form_, dpi);
+  const bool cursorsBuilt = cursors_.build(instance_, form_, dpi);
   SIZE largestBox{};
   for (const forms::Label* label : form_.labels()) {
     const forms::Rect box = scale_.toDevice(label->box());
     largestBox = {std::max<LONG>(largestBox.cx, box.width), std::max<LONG>(largestBox.cy, box.height)};
   }
   buffer_.keepUpTo(largestBox);
-  return loaded;
+  return loaded && cursorsBuilt;
 }
 
 void FormWindow::moveToDpi(int dpi, const RECT& suggested) {

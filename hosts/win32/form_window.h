@@ -52,7 +52,7 @@ class FormWindow final : public forms::Host {
   LRESULT captionPress(WPARAM hitTest, LPARAM position);
   void showCursorAtPointer();
   void setIcons();
-  // Takes up `dpi`: the picture, fonts and cursors for it. False if there is no picture for it.
+  // Takes up `dpi`: the picture, fonts and cursors for it. False if there is no picture or a cursor for it.
   bool useDpi(int dpi);
   void moveToDpi(int dpi, const RECT& suggested);
 

@@ -1,47 +1,33 @@
 #include "resource_names.h"
 
+#include "resources/cursor_resources.h"
 #include "resources/resource_ids.h"
 
 namespace win32_host {
 namespace {
 
-struct NamedResource {
-  std::string_view name;
-  int id;
-};
+constexpr std::string_view kApplicationIcon = "appicon";
+constexpr std::string_view kSkin = "skin";
 
-constexpr NamedResource kIcons[] = {
-    {"appicon", STOPWATCH_ICON_APPLICATION},
-    {"close", STOPWATCH_ICON_CLOSE},
-    {"reset", STOPWATCH_ICON_RESET},
-    {"startstop", STOPWATCH_ICON_STARTSTOP},
-};
-
-constexpr NamedResource kScaledCursors[] = {
-    {"close", STOPWATCH_ICON_CLOSE_SCALED},
-    {"reset", STOPWATCH_ICON_RESET_SCALED},
-    {"startstop", STOPWATCH_ICON_STARTSTOP_SCALED},
-};
-
-constexpr NamedResource kBitmaps[] = {{"skin", STOPWATCH_BITMAP_SKIN}};
-
-template <std::size_t N>
-int Find(const NamedResource (&table)[N], std::string_view name) {
-  for (const NamedResource& row : table)
-    if (row.name == name) return row.id;
-  return 0;
+const cursor_resources::CursorResource* CursorNamed(std::string_view name) {
+  for (const cursor_resources::CursorResource& cursor : cursor_resources::kCursorResources)
+    if (cursor.name == name) return &cursor;
+  return nullptr;
 }
 
 }  // namespace
 
 int IconResourceId(std::string_view name) {
-  return Find(kIcons, name);
+  if (name == kApplicationIcon) return STOPWATCH_ICON_APPLICATION;
+  const cursor_resources::CursorResource* cursor = CursorNamed(name);
+  return cursor ? cursor->icon : 0;
 }
 int BitmapResourceId(std::string_view name) {
-  return Find(kBitmaps, name);
+  return name == kSkin ? STOPWATCH_BITMAP_SKIN : 0;
 }
 int ScaledCursorResourceId(std::string_view name) {
-  return Find(kScaledCursors, name);
+  const cursor_resources::CursorResource* cursor = CursorNamed(name);
+  return cursor ? cursor->scaledIcon : 0;
 }
 
 }  // namespace win32_host

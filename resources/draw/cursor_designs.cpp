@@ -139,30 +139,21 @@ QImage paintArrow(int size, const QPainterPath& arrow, const QBrush& fill) {
   return image;
 }
 
-QImage paintClose(int size) {
+}  // namespace
+
+QImage paintGreyArrowDownLeft(int size) {
   return paintArrow(size, downLeftArrowPath(size),
                     sideLighting(size, QPointF(10, 10), QPointF(22, 22), kSilver, kGrey));
 }
 
-QImage paintReset(int size) {
+QImage paintGreyArrowDownRight(int size) {
   return paintArrow(size, mirrored(downLeftArrowPath(size), size),
                     sideLighting(size, QPointF(22, 10), QPointF(10, 22), kSilver, kGrey));
 }
 
-QImage paintStartStop(int size) {
+QImage paintBlueArrowDown(int size) {
   return paintArrow(size, downArrowPath(size),
                     sideLighting(size, QPointF(10, 0), QPointF(22, 0), kWhite, kBlue));
-}
-
-}  // namespace
-
-const std::vector<CursorDesign>& cursorDesigns() {
-  static const std::vector<CursorDesign> designs{
-      {QStringLiteral("close"), QPointF(-1, 1), &paintClose},
-      {QStringLiteral("reset"), QPointF(1, 1), &paintReset},
-      {QStringLiteral("startstop"), QPointF(0, 1), &paintStartStop},
-  };
-  return designs;
 }
 
 QPoint arrowHotSpot(const QImage& image, const QPointF& tipDirection, int opaqueAlpha) {

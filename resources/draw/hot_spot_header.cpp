@@ -1,19 +1,15 @@
 #include "hot_spot_header.h"
 
+#include "generated_header.h"
+
 namespace artwork {
 
 QString hotSpotHeaderText(const std::vector<NamedHotSpot>& hotSpots) {
-  QString text = QStringLiteral(
-      "#pragma once\n"
-      "\n"
-      "// Written by resources/draw (draw_artwork) together with the cursor\n"
-      "// files; redraw the artwork rather than editing this by hand.\n"
-      "\n"
-      "#include <array>\n"
-      "#include <string_view>\n"
-      "\n"
-      "namespace cursor_hot_spots {\n"
-      "\n"
+  QString text = generatedHeaderOpening(
+      QStringLiteral("// Written by resources/draw (draw_artwork) together with the cursor\n"
+                     "// files; redraw the artwork rather than editing this by hand.\n"),
+      QStringLiteral("cursor_hot_spots"));
+  text += QStringLiteral(
       "// The pixel each cursor arrow points with, in its 32 x 32 image. For the\n"
       "// 16 x 16 image halve both coordinates.\n"
       "struct CursorHotSpot {\n"

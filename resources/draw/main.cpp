@@ -5,7 +5,9 @@
 
 #include "bmp555_writer.h"
 #include "cursor_designs.h"
+#include "cursor_list_file.h"
 #include "desktop_icons.h"
+#include "drawn_controls_header.h"
 #include "hot_spot_header.h"
 #include "ico_writer.h"
 #include "icon_conversion.h"
@@ -15,6 +17,7 @@
 #include "preview.h"
 #include "scaled_artwork_header.h"
 #include "skin_encoder.h"
+#include "skin_layout.h"
 #include "skin_painter.h"
 
 #include <QGuiApplication>
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,6 +78,21 @@ std::vector<IconImage> appIconImages() {
   return images;
 }
 
+// The cursors the pushers' rows name, by name: the files and their lists are the same on every run.
+std::map<QString, CursorDesign> drawnCursors() {
+  std::map<QString, CursorDesign> cursors;
+  for (const skin::Pusher& pusher : skin::kPushers)
+    cursors.emplace(QString::fromLatin1(pusher.control->cursor.image), pusher.cursor);
+  return cursors;
+}
+
+std::vector<DrawnControl> drawnControls() {
+  std::vector<DrawnControl> controls;
+  for (const skin::Display& display : skin::kDisplays) controls.push_back({display.control, false});
+  for (const skin::Pusher& pusher : skin::kPushers) controls.push_back({pusher.control, true});
+  return controls;
+}
+
 std::vector<IconImage> cursorImages(const CursorDesign& design) {
   std::vector<IconImage> images;
   for (const int size : kCursorSizes)
@@ -121,21 +140,28 @@ int main(int argc, char* argv[]) {
   const Rgb555Image skin = encodeSkin(paintSkin());
   const std::vector<IconImage> appIcon = appIconImages();
 
+  const std::map<QString, CursorDesign> designs = drawnCursors();
   std::vector<std::vector<IconImage>> cursors;
   std::vector<NamedHotSpot> hotSpots;
-  for (const CursorDesign& design : cursorDesigns()) {
+  for (const auto& [name, design] : designs) {
     cursors.push_back(cursorImages(design));
     hotSpots.push_back(
-        {design.name, arrowHotSpot(design.paint(kCursorDesignSize), design.tipDirection, kIconOpaqueAlpha)});
+        {name, arrowHotSpot(design.paint(kCursorDesignSize), design.tipDirection, kIconOpaqueAlpha)});
   }
 
   bool written = writeBytes(output / "skin.bmp", encodeBmp555(skin)) &&
                  writeBytes(output / "appicon.ico", encodeIco(appIcon));
   for (std::size_t i = 0; written && i < cursors.size(); ++i) {
-    const std::string file = cursorDesigns()[i].name.toStdString() + ".ico";
+    const std::string file = hotSpots[i].name.toStdString() + ".ico";
     written = writeBytes(output / file, encodeIco(cursors[i]));
   }
-  written = written && writeText(output / "include/resources/cursor_hot_spots.h", hotSpotHeaderText(hotSpots));
+  written =
+      written && writeText(output / "include/resources/cursor_hot_spots.h", hotSpotHeaderText(hotSpots));
+  QStringList cursorNames;
+  for (const NamedHotSpot& spot : hotSpots) cursorNames << spot.name;
+  written = written && writeText(output / "cursors.cmake", cursorListFileText(cursorNames));
+  written = written &&
+            writeText(output / "include/resources/skin_controls.h", drawnControlsHeaderText(drawnControls()));
 
   std::vector<SkinRender> skinRenders;
   for (const int percent : kSkinPercents) {
@@ -144,15 +170,14 @@ int main(int argc, char* argv[]) {
     written = written && writeBytes(output / file, encodeBmp555(encodeSkin(paintScaledSkin(percent))));
   }
   std::vector<SizedHotSpot> sizedHotSpots;
-  for (const CursorDesign& design : cursorDesigns()) {
+  for (const auto& [name, design] : designs) {
     std::vector<IconImage> images;
     for (const int size : kScaledCursorSizes) {
       const QImage picture = design.paint(size);
       images.push_back(toPalettedIcon(picture, classicPalette16(), 4));
-      sizedHotSpots.push_back(
-          {design.name, size, arrowHotSpot(picture, design.tipDirection, kIconOpaqueAlpha)});
+      sizedHotSpots.push_back({name, size, arrowHotSpot(picture, design.tipDirection, kIconOpaqueAlpha)});
     }
-    const std::string file = design.name.toStdString() + "_scaled.ico";
+    const std::string file = name.toStdString() + "_scaled.ico";
     written = written && writeBytes(output / file, encodeIco(images));
   }
   written = written && writeText(output / "include/resources/scaled_artwork.h",

@@ -1,20 +1,16 @@
 #include "scaled_artwork_header.h"
 
+#include "generated_header.h"
+
 namespace artwork {
 
 QString scaledArtworkHeaderText(const std::vector<SkinRender>& skins, const std::vector<int>& cursorSizes,
                                 const std::vector<SizedHotSpot>& hotSpots) {
-  QString text = QStringLiteral(
-      "#pragma once\n"
-      "\n"
-      "// Written by resources/draw (draw_artwork) together with the scaled skin\n"
-      "// and cursor files; redraw the artwork rather than editing this by hand.\n"
-      "\n"
-      "#include <array>\n"
-      "#include <string_view>\n"
-      "\n"
-      "namespace scaled_artwork {\n"
-      "\n"
+  QString text = generatedHeaderOpening(
+      QStringLiteral("// Written by resources/draw (draw_artwork) together with the scaled skin\n"
+                     "// and cursor files; redraw the artwork rather than editing this by hand.\n"),
+      QStringLiteral("scaled_artwork"));
+  text += QStringLiteral(
       "// The skin drawn anew for a display scale: skin_<percent>.bmp holds the\n"
       "// part of the scaled client area from (left, top) that can hold the\n"
       "// drawing; every other pixel of that area is pure white.\n"

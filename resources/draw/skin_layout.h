@@ -1,12 +1,16 @@
 #pragma once
 
+#include "cursor_designs.h"
 #include "pusher_shape.h"
 
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
 
+#include <string_view>
+
 #include "app/control_table.h"
+#include "app/row_check.h"
 
 // Where things sit on the skin. Pixel (x, y) covers [x, x+1) x [y, y+1), so a
 // shape that fills pixels a..b spans a to b+1 in painter coordinates.
@@ -28,39 +32,76 @@ constexpr double kFaceRadius = 85.5;
 constexpr QRectF kPanel{174.0, 201.0, 134.0, 41.0};  // pixels 174..307 x 201..241
 constexpr double kPanelCornerRadius = 5.0;
 
-// The box of the program's control `name`, from its control table.
-consteval QRect BoxOf(const char* name) {
-  const forms::Rect box = app::LabelNamed(name).box;
-  return QRect(box.left, box.top, box.width, box.height);
+// The box of a row of the program's control table.
+constexpr QRect BoxOf(const forms::LabelSpec& control) {
+  return QRect(control.box.left, control.box.top, control.box.width, control.box.height);
 }
 
-// The program draws the minutes, seconds and ticks counters into these boxes.
-constexpr QRect kMinutesBox = BoxOf("lblmin");
-constexpr QRect kSecondsBox = BoxOf("lblsec");
-constexpr QRect kTicksBox = BoxOf("lblmilsec");
+// The displays, left to right on the panel: each has its caption under it, and a colon stands between two.
+struct Display {
+  const forms::LabelSpec* control;
+  const char* caption;
+};
+constexpr Display kDisplays[] = {
+    {&app::LabelNamed("lblmin"), "MIN"},
+    {&app::LabelNamed("lblsec"), "SEC"},
+    {&app::LabelNamed("lblmilsec"), "TICK"},
+};
 
-// The pushers sit radially around the case. The program lays click areas
-// over them: the boxes of start/stop ("cmdstart"), reset ("cmdreset") and
-// close ("Label1"). The caps are sized and turned so each area lies on its
-// cap: only the start/stop area's top row (above the drawing) and a few
-// pixels at the upper-left corner of reset and the upper-right corner of
-// close fall off the rounded ends.
-constexpr PusherGeometry kStartStopPusher{QPointF(228.5, 118.5),     0.0,
-                                          /*capHalfWidth=*/15.5,     /*capOuterLength=*/5.5,
-                                          /*capInnerLength=*/5.5,
-                                          /*outerCornerRadius=*/3.0, /*innerCornerRadius=*/1.5,
-                                          /*stemHalfWidth=*/5.0,     /*stemLength=*/30.0};
+// The pushers sit radially around the case, one under each push button's box of the control table, and that
+// row names the cursor shown over it. The caps are sized and turned so each box lies on its cap: only the
+// start/stop box's top row (above the drawing) and a few pixels at the upper-left corner of reset and the
+// upper-right corner of close fall off the rounded ends. Stems and caps are painted in this order.
+struct Pusher {
+  const forms::LabelSpec* control;
+  PusherGeometry geometry;
+  bool knurled;
+  CursorDesign cursor;
+};
+// clang-format off
+constexpr Pusher kPushers[] = {
+    {&app::LabelNamed("cmdstart"),
+     {.capCentre = QPointF(228.5, 118.5), .angleDegrees = 0.0, .capHalfWidth = 15.5, .capOuterLength = 5.5,
+      .capInnerLength = 5.5, .outerCornerRadius = 3.0, .innerCornerRadius = 1.5, .stemHalfWidth = 5.0,
+      .stemLength = 30.0},
+     /*knurled=*/true, kBlueArrowDown},
+    {&app::LabelNamed("cmdreset"),
+     {.capCentre = QPointF(164.5, 152.5), .angleDegrees = -42.0, .capHalfWidth = 9.75, .capOuterLength = 7.5,
+      .capInnerLength = 7.0, .outerCornerRadius = 7.0, .innerCornerRadius = 2.0, .stemHalfWidth = 4.5,
+      .stemLength = 28.0},
+     /*knurled=*/false, kGreyArrowDownRight},
+    {&app::LabelNamed("Label1"),
+     {.capCentre = QPointF(296.5, 132.5), .angleDegrees = 26.3, .capHalfWidth = 9.75, .capOuterLength = 6.0,
+      .capInnerLength = 6.0, .outerCornerRadius = 7.0, .innerCornerRadius = 2.0, .stemHalfWidth = 4.5,
+      .stemLength = 30.0},
+     /*knurled=*/false, kGreyArrowDownLeft},
+};
+// clang-format on
 
-constexpr PusherGeometry kResetPusher{QPointF(164.5, 152.5),     -42.0,
-                                      /*capHalfWidth=*/9.75,     /*capOuterLength=*/7.5,
-                                      /*capInnerLength=*/7.0,
-                                      /*outerCornerRadius=*/7.0, /*innerCornerRadius=*/2.0,
-                                      /*stemHalfWidth=*/4.5,     /*stemLength=*/28.0};
+// The pusher under the box of the row named `control`.
+consteval const Pusher& PusherOf(std::string_view control) {
+  for (const Pusher& pusher : kPushers)
+    if (control == pusher.control->name) return pusher;
+  throw "no pusher under that control";
+}
 
-constexpr PusherGeometry kClosePusher{QPointF(296.5, 132.5),     26.3,
-                                      /*capHalfWidth=*/9.75,     /*capOuterLength=*/6.0,
-                                      /*capInnerLength=*/6.0,
-                                      /*outerCornerRadius=*/7.0, /*innerCornerRadius=*/2.0,
-                                      /*stemHalfWidth=*/4.5,     /*stemLength=*/30.0};
+// Every push button of the control table has its pusher, and every pusher a cursor to show: the build of the
+// artwork program names the row that has not.
+struct PushButtonWithoutAPusher;
+static_assert(app::RowCheck<app::FirstRowThat(
+                                app::kLabelTable, [](const forms::LabelSpec& row) consteval {
+                                  if (row.accessible.role != forms::AccessibleRole::PushButton) return false;
+                                  for (const Pusher& pusher : kPushers)
+                                    if (pusher.control == &row) return false;
+                                  return true;
+                                }),
+                            PushButtonWithoutAPusher>::kPassed);
+struct PusherWithoutACursor;
+static_assert(app::RowCheck<app::FirstRowThat(
+                                kPushers, [](const Pusher& pusher) consteval {
+                                  return pusher.control->cursor.isDefault();
+                                },
+                                [](const Pusher& pusher) consteval { return pusher.control->name; }),
+                            PusherWithoutACursor>::kPassed);
 
 }  // namespace artwork::skin

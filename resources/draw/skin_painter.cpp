@@ -12,6 +12,7 @@
 #include <QRadialGradient>
 
 #include <cmath>
+#include <iterator>
 
 namespace artwork {
 namespace {
@@ -114,7 +115,7 @@ void paintCap(QPainter& painter, const PusherGeometry& pusher, bool knurled) {
 
 // The neck of the case that carries the start/stop pusher, rows 130 down.
 void paintPendant(QPainter& painter) {
-  const double centre = kStartStopPusher.capCentre.x();
+  const double centre = PusherOf("cmdstart").geometry.capCentre.x();
   const double halfTop = 9.5;
   const double halfFoot = 17.0;
   const double top = 130.0;
@@ -237,23 +238,21 @@ void paintPanel(QPainter& painter) {
   painter.restore();
 
   const LetterStyle caption{4.2, 0.8, 100, kPanelInk};
-  const struct {
-    QRect box;
-    const char* label;
-  } counters[] = {{kMinutesBox, "MIN"}, {kSecondsBox, "SEC"}, {kTicksBox, "TICK"}};
-  for (const auto& counter : counters) {
-    const QRectF box(counter.box);
-    drawCentredText(painter, QPointF(box.center().x(), box.top() - 4.0), QString::fromLatin1(counter.label),
+  for (const Display& display : kDisplays) {
+    const QRectF box(BoxOf(*display.control));
+    drawCentredText(painter, QPointF(box.center().x(), box.top() - 4.0), QString::fromLatin1(display.caption),
                     caption);
   }
 
   // Colons between the counters, clear of the boxes themselves.
   painter.setPen(Qt::NoPen);
   painter.setBrush(kPanelInk);
-  for (const auto& [left, right] : {std::pair{kMinutesBox, kSecondsBox}, std::pair{kSecondsBox, kTicksBox}}) {
+  for (std::size_t i = 1; i < std::size(kDisplays); ++i) {
+    const QRectF left(BoxOf(*kDisplays[i - 1].control));
+    const QRectF right(BoxOf(*kDisplays[i].control));
     // Centred on pixel corners, so each dot is a compact 2 x 2 pixels.
-    const double x = std::round((QRectF(left).right() + QRectF(right).left()) / 2.0);
-    const double middle = std::round(QRectF(left).center().y());
+    const double x = std::round((left.right() + right.left()) / 2.0);
+    const double middle = std::round(left.center().y());
     painter.drawEllipse(QPointF(x, middle - 3.0), 1.1, 1.1);
     painter.drawEllipse(QPointF(x, middle + 3.0), 1.1, 1.1);
   }
@@ -290,17 +289,14 @@ void paintDrawing(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setClipRect(QRectF(kDrawingBounds));
 
-  for (const PusherGeometry& pusher : {kStartStopPusher, kResetPusher, kClosePusher})
-    paintStem(painter, pusher);
+  for (const Pusher& pusher : kPushers) paintStem(painter, pusher.geometry);
   paintPendant(painter);
   paintCase(painter);
   paintBezel(painter);
   paintFace(painter);
   paintLettering(painter);
   paintPanel(painter);
-  paintCap(painter, kStartStopPusher, /*knurled=*/true);
-  paintCap(painter, kResetPusher, /*knurled=*/false);
-  paintCap(painter, kClosePusher, /*knurled=*/false);
+  for (const Pusher& pusher : kPushers) paintCap(painter, pusher.geometry, pusher.knurled);
   paintGloss(painter);
 }
 

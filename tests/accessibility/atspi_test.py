@@ -5,10 +5,11 @@ session's accessibility bus and the stopwatch, and turns the screen reader on as
 org.a11y.Status ScreenReaderEnabled property): the bus launcher gets no display, so the X root window names
 no accessibility bus and the program must find it through the session bus.
 
-usage: atspi_test.py --program PATH [unittest arguments]
+usage: STOPWATCH_CONTROL_CHILDREN=control_children.json atspi_test.py --program PATH [unittest arguments]
 """
 
 import argparse
+import json
 import os
 import re
 import subprocess
@@ -28,16 +29,21 @@ PATIENCE_S = 20  # long enough for anything awaited on a slow, busy machine; not
 START_PATIENCE_S = 60  # for a program starting while the whole suite runs beside it
 
 FORM_SIZE = (408, 348)
+
+
+def control_children():
+    """Each row of the control table as a screen reader is to find it at start-up, in the table's order, as the
+    build writes them (control_children.cpp): its control's name, role, name, text and box."""
+    with open(os.environ["STOPWATCH_CONTROL_CHILDREN"]) as file:
+        return [json.loads(line) for line in file]
+
+
 # role, name, text (None: no text), box in the window's pixels
-CHILDREN = [
-    ("label", "0 minutes", "0", (192, 216, 17, 17)),
-    ("label", "0 seconds", "0", (232, 216, 17, 17)),
-    ("label", "0 ticks", "0", (272, 216, 17, 17)),
-    ("push button", "Start/Stop", None, (216, 112, 25, 9)),
-    ("push button", "Reset", None, (160, 144, 9, 17)),
-    ("push button", "Close", None, (288, 128, 17, 9)),
-]
-MINUTES, SECONDS, TICKS, START_STOP, RESET, CLOSE = range(6)
+CONTROLS = control_children()
+CHILDREN = [(row["role"], row["name"], row["text"], tuple(row["box"])) for row in CONTROLS]
+MINUTES, SECONDS, TICKS, START_STOP, RESET, CLOSE = (
+    [row["control"] for row in CONTROLS].index(name)
+    for name in ("lblmin", "lblsec", "lblmilsec", "cmdstart", "cmdreset", "Label1"))
 TICKS_PER_SECOND_STEP = 61  # the tick display runs 0..60
 
 
@@ -298,7 +304,7 @@ class StopwatchOnTheAccessibilityBus(unittest.TestCase):
         self.session = Session()
         self.addCleanup(self.session.close)
 
-    def test_the_window_is_a_frame_named_by_the_product_with_the_six_controls_and_its_announcement(self):
+    def test_the_window_is_a_frame_named_by_the_product_with_the_controls_and_its_announcement(self):
         window = self.session.window
         self.assertEqual((window.get_role_name(), window.get_name(), window.get_description()),
                          ("frame", "Split Second", "stopwatch"))

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 #include "harness/geometry.h"
 
 // Xlib's None, where a scenario has included it, is a name of the control table's.
@@ -38,8 +42,15 @@ inline constexpr Point kStartStopSpots[] = {{218, 116}, {238, 116}};
 inline constexpr Rect kCounters[] = {kMinutes, kSeconds, kTicks};
 // The green panel behind the three displays.
 inline constexpr Rect kDisplayPanel{176, 203, 128, 37};
-// Every box that draws text or takes clicks of its own.
-inline constexpr Rect kBoxes[] = {kMinutes, kSeconds, kTicks, kStartStop, kReset, kClose};
+// Every box that draws text or takes clicks of its own: every row's of the control table.
+inline constexpr auto kBoxes = [] {
+  std::array<Rect, std::size(app::kLabelTable)> boxes{};
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const forms::Rect& box = app::kLabelTable[i].box;
+    boxes[i] = {box.left, box.top, box.width, box.height};
+  }
+  return boxes;
+}();
 
 // Visible parts of the stopwatch's body, away from every box: a press there moves the window.
 inline constexpr Point kBody{240, 300};

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/control_table.h"
 #include "hosts/qt/artwork/skin_bitmap.h"
+#include "resources/cursor_hot_spots.h"
 #include "tests/desktop/row_names.h"
 
 namespace {
@@ -214,18 +216,18 @@ TEST(Artwork, TheIconShowsTheLastImageOfEachSizeInTheFile) {
         << expected.width();
 }
 
+// Every cursor the control table names is among the host's resources.
 TEST(Artwork, CursorsKeepTheirMasksAndHotSpots) {
-  struct Row {
-    const char* name;
-    QPoint hotSpot;
-  };
-  for (const Row& row : {Row{"close", {3, 28}}, Row{"reset", {28, 28}}, Row{"startstop", {15, 27}}}) {
-    const QCursor cursor = qt_host::LoadCursor(row.name);
+  for (const forms::LabelSpec& row : app::kLabelTable) {
+    if (row.cursor.isDefault()) continue;
+    const char* name = row.cursor.image;
+    const auto spot = cursor_hot_spots::HotSpotOf(name);
+    const QCursor cursor = qt_host::LoadCursor(name);
     const QImage image = cursor.pixmap().toImage();
-    ASSERT_EQ(image.size(), QSize(32, 32)) << row.name;
-    EXPECT_EQ(cursor.hotSpot(), row.hotSpot) << row.name;
-    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << row.name << ": the mask's corner";
-    EXPECT_EQ(qAlpha(image.pixel(row.hotSpot)), 255) << row.name << ": the arrow's point";
+    ASSERT_EQ(image.size(), QSize(32, 32)) << name;
+    EXPECT_EQ(cursor.hotSpot(), QPoint(spot.x, spot.y)) << name;
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << name << ": the mask's corner";
+    EXPECT_EQ(qAlpha(image.pixel(spot.x, spot.y)), 255) << name << ": the arrow's point";
   }
 }
 

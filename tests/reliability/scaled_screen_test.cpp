@@ -141,22 +141,18 @@ ShownCursor CursorOnScreen(Display* display) {
 }
 
 TEST_P(ScaledScreen, HotSpotsShowTheirCursorsAtTheSystemSizeForTheScale) {
-  struct Row {
-    const char* image;
-    desktop::Rect box;
-  };
   StopwatchProcess& watch = launch();
   ASSERT_TRUE(watch.waitUntilPainted());
   Display* display = XOpenDisplay(server_.display().c_str());
   ASSERT_NE(display, nullptr);
   const int size = 32 * GetParam().percent / 100;
-  for (const Row& row :
-       {Row{"startstop", layout::kStartStop}, Row{"reset", layout::kReset}, Row{"close", layout::kClose}}) {
-    SCOPED_TRACE(row.image);
+  for (const forms::LabelSpec& row : app::kLabelTable) {
+    if (row.cursor.isDefault()) continue;
+    SCOPED_TRACE(row.cursor.image);
     ShownCursor expected{size, {}};
     for (const auto& spot : scaled_artwork::kCursorHotSpots)
-      if (spot.name == row.image && spot.size == size) expected.hotSpot = {spot.x, spot.y};
-    pointer_.moveTo(watch.centreOf(row.box));
+      if (spot.name == row.cursor.image && spot.size == size) expected.hotSpot = {spot.x, spot.y};
+    pointer_.moveTo(watch.centreOf({row.box.left, row.box.top, row.box.width, row.box.height}));
     EXPECT_TRUE(desktop::WaitUntil([&] { return CursorOnScreen(display) == expected; }))
         << "shows " << CursorOnScreen(display) << ", not " << expected;
   }

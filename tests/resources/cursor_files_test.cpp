@@ -1,39 +1,37 @@
-// The three cursors: 32 and 16 pixel images in 16 colours with masks, each an
-// outlined arrow whose tip is the hot spot listed in cursor_hot_spots.h.
+// The cursors the control table names: 32 and 16 pixel images in 16 colours
+// with masks, each an outlined arrow whose tip is the hot spot listed in
+// cursor_hot_spots.h.
 
-#include "resources/cursor_hot_spots.h"
+#include "app/control_table.h"
 #include "ico_file.h"
+#include "resources/cursor_hot_spots.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace resources_test {
 namespace {
 
 enum class Colouring { Grey, BlueAndWhite };
 
-const struct CursorCase {
+// The colours of the program's arrows, as designed.
+const struct CursorColouring {
   const char* name;
-  double directionX;  // where the arrow points
-  double directionY;
   Colouring colouring;
-} kCursors[] = {
-    {"close", -1.0, 1.0, Colouring::Grey},
-    {"reset", 1.0, 1.0, Colouring::Grey},
-    {"startstop", 0.0, 1.0, Colouring::BlueAndWhite},
+} kColourings[] = {
+    {"close", Colouring::Grey},
+    {"reset", Colouring::Grey},
+    {"startstop", Colouring::BlueAndWhite},
 };
 
-IcoFile cursorFile(const char* name) {
-  return parseIco(readFileBytes(resourcePath(std::string(name) + ".ico")));
-}
-
-const IcoImage* imageOfSize(const IcoFile& ico, int size) {
-  for (const IcoImage& image : ico.images)
-    if (image.entryWidth == size) return &image;
-  return nullptr;
-}
+struct CursorCase {
+  const char* name;
+  double directionX;  // where the arrow points: one of the eight ways from the centre to its hot spot
+  double directionY;
+};
 
 bool hotSpotOf(const std::string& name, int& x, int& y) {
   for (const auto& entry : cursor_hot_spots::kCursorHotSpots) {
@@ -46,6 +44,33 @@ bool hotSpotOf(const std::string& name, int& x, int& y) {
   return false;
 }
 
+double compassStep(int along, int across) {
+  return 2 * std::abs(along) > std::abs(across) ? (along > 0) - (along < 0) : 0.0;
+}
+
+// Every cursor a row of the control table names.
+std::vector<CursorCase> cursors() {
+  std::vector<CursorCase> cases;
+  for (const forms::LabelSpec& row : app::kLabelTable) {
+    if (row.cursor.isDefault()) continue;
+    int x = 0;
+    int y = 0;
+    hotSpotOf(row.cursor.image, x, y);
+    cases.push_back({row.cursor.image, compassStep(x - 16, y - 16), compassStep(y - 16, x - 16)});
+  }
+  return cases;
+}
+
+IcoFile cursorFile(const char* name) {
+  return parseIco(readFileBytes(resourcePath(std::string(name) + ".ico")));
+}
+
+const IcoImage* imageOfSize(const IcoFile& ico, int size) {
+  for (const IcoImage& image : ico.images)
+    if (image.entryWidth == size) return &image;
+  return nullptr;
+}
+
 // How far along the arrow's direction a pixel lies, in pixels.
 double reach(const CursorCase& cursor, int x, int y) {
   const double length = std::hypot(cursor.directionX, cursor.directionY);
@@ -53,7 +78,7 @@ double reach(const CursorCase& cursor, int x, int y) {
 }
 
 TEST(CursorFiles, EachHolds32And16PixelImagesIn16Colours) {
-  for (const CursorCase& cursor : kCursors) {
+  for (const CursorCase& cursor : cursors()) {
     SCOPED_TRACE(cursor.name);
     const IcoFile ico = cursorFile(cursor.name);
     EXPECT_EQ(ico.type, 1);
@@ -73,8 +98,7 @@ TEST(CursorFiles, EachHolds32And16PixelImagesIn16Colours) {
 }
 
 TEST(CursorFiles, HotSpotIsTheTipOfTheArrow) {
-  ASSERT_EQ(cursor_hot_spots::kCursorHotSpots.size(), std::size(kCursors));
-  for (const CursorCase& cursor : kCursors) {
+  for (const CursorCase& cursor : cursors()) {
     SCOPED_TRACE(cursor.name);
     int hotX = 0;
     int hotY = 0;
@@ -104,7 +128,7 @@ TEST(CursorFiles, HotSpotIsTheTipOfTheArrow) {
 // Every opaque pixel bordering a transparent one is dark, so the arrow
 // stands out on light and dark backgrounds alike.
 TEST(CursorFiles, ArrowsHaveADarkOutline) {
-  for (const CursorCase& cursor : kCursors) {
+  for (const CursorCase& cursor : cursors()) {
     const IcoFile ico = cursorFile(cursor.name);
     for (const IcoImage& image : ico.images) {
       SCOPED_TRACE(std::string(cursor.name) + " " + std::to_string(image.size));
@@ -129,7 +153,7 @@ TEST(CursorFiles, ArrowsHaveADarkOutline) {
 }
 
 TEST(CursorFiles, ArrowsHaveTheirColours) {
-  for (const CursorCase& cursor : kCursors) {
+  for (const CursorColouring& cursor : kColourings) {
     const IcoFile ico = cursorFile(cursor.name);
     for (const IcoImage& image : ico.images) {
       SCOPED_TRACE(std::string(cursor.name) + " " + std::to_string(image.size));

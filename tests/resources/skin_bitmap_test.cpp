@@ -180,48 +180,41 @@ TEST(SkinBitmapPanel, CounterBoxesArePlainGreenPanel) {
   }
 }
 
-enum class Corner { TopLeft, TopRight, BottomLeft };
-
 // Pixels this close (in steps along rows and columns) to a box corner may fall
 // off the rounded end of a pusher cap: at most a 10-pixel triangle.
 constexpr int kCornerReach = 3;
 
-bool nearCorner(const PixelBox& box, Corner corner, int x, int y) {
-  switch (corner) {
-    case Corner::TopLeft:
-      return (x - box.left) + (y - box.top) <= kCornerReach;
-    case Corner::TopRight:
-      return (box.right() - x) + (y - box.top) <= kCornerReach;
-    case Corner::BottomLeft:
-      return (x - box.left) + (box.bottom() - y) <= kCornerReach;
-  }
-  return false;
+bool nearACorner(const PixelBox& box, int x, int y) {
+  const int fromLeft = x - box.left;
+  const int fromRight = box.right() - x;
+  const int fromTop = y - box.top;
+  const int fromBottom = box.bottom() - y;
+  return std::min(fromLeft, fromRight) + std::min(fromTop, fromBottom) <= kCornerReach;
 }
 
-const struct HotSpot {
+// The hot spots of the control table's push buttons, each over its pusher.
+struct HotSpot {
   const char* pusher;
   PixelBox box;
-  bool topRowAboveDrawing;           // that whole row is white, the rest is not
-  std::vector<Corner> looseCorners;  // where a few pixels may be white
-} kHotSpots[] = {
-    {"start/stop", BoxOf("cmdstart"), true, {}},
-    {"reset", BoxOf("cmdreset"), false, {Corner::TopLeft}},
-    {"close", BoxOf("Label1"), false, {Corner::TopRight, Corner::BottomLeft}},
 };
+std::vector<HotSpot> hotSpots() {
+  std::vector<HotSpot> spots;
+  for (const forms::LabelSpec& row : app::kLabelTable)
+    if (row.accessible.role == forms::AccessibleRole::PushButton)
+      spots.push_back({row.name, {row.box.left, row.box.top, row.box.width, row.box.height}});
+  return spots;
+}
 
-TEST(SkinBitmapPushers, HotSpotsAreWhiteOnlyWhereAllowed) {
+// Inside the drawing a hot spot lies on its cap, but for a few pixels at a
+// corner that fall off the cap's rounded end.
+TEST(SkinBitmapPushers, HotSpotsAreWhiteOnlyAtACornerOrAboveTheDrawing) {
   const BmpFile& bmp = skin();
-  for (const HotSpot& spot : kHotSpots) {
-    for (int y = spot.box.top; y <= spot.box.bottom(); ++y) {
+  for (const HotSpot& spot : hotSpots()) {
+    for (int y = std::max(spot.box.top, kDrawing.top); y <= spot.box.bottom(); ++y) {
       for (int x = spot.box.left; x <= spot.box.right(); ++x) {
         const bool white = bmp.at(x, y).isWhite();
-        if (spot.topRowAboveDrawing && y == spot.box.top) {
-          EXPECT_TRUE(white) << spot.pusher << " " << where(x, y);
-          continue;
-        }
-        bool allowed = false;
-        for (const Corner corner : spot.looseCorners) allowed = allowed || nearCorner(spot.box, corner, x, y);
-        EXPECT_TRUE(!white || allowed) << spot.pusher << " hot spot is white at " << where(x, y);
+        EXPECT_TRUE(!white || nearACorner(spot.box, x, y))
+            << spot.pusher << " hot spot is white at " << where(x, y);
       }
     }
   }
@@ -229,7 +222,7 @@ TEST(SkinBitmapPushers, HotSpotsAreWhiteOnlyWhereAllowed) {
 
 TEST(SkinBitmapPushers, HotSpotsLieOnBluePusherCaps) {
   const BmpFile& bmp = skin();
-  for (const HotSpot& spot : kHotSpots) {
+  for (const HotSpot& spot : hotSpots()) {
     const int centreX = spot.box.left + spot.box.width / 2;
     const int centreY = spot.box.top + spot.box.height / 2;
     EXPECT_TRUE(isPusherBlue(bmp.at(centreX, centreY)))

@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "tests/win32/accessible_child.h"
+#include "tests/win32/control_children.h"
 #include "tests/win32/message_pump.h"
 #include "tests/win32/open_stopwatch.h"
 
 namespace {
 
-constexpr long kMinutes = 1, kSeconds = 2, kTicks = 3, kStartStop = 4, kReset = 5, kAlert = 7;
+constexpr long kMinutes = ChildIdOf("lblmin"), kSeconds = ChildIdOf("lblsec"),
+               kTicks = ChildIdOf("lblmilsec"), kStartStop = ChildIdOf("cmdstart"),
+               kReset = ChildIdOf("cmdreset");
 
 struct Seen {
   long role = 0;
@@ -105,33 +108,28 @@ class AccessibleStopwatch : public testing::Test {
   std::vector<std::pair<DWORD, long>> events;
 };
 
-TEST_F(AccessibleStopwatch, TheClientAreaIsTheWindowWithSixSimpleChildrenAndTheAlert) {
+TEST_F(AccessibleStopwatch, TheClientAreaIsTheWindowWithALabelsSimpleChildrenAndTheAlert) {
   EXPECT_EQ(SeenOf(window, CHILDID_SELF),
             (Seen{ROLE_SYSTEM_WINDOW, "Split Second", std::nullopt, std::nullopt}));
   EXPECT_EQ(Ask(window, &IAccessible::get_accDescription, CHILDID_SELF), "stopwatch");
   long count = 0;
   ASSERT_EQ(window->get_accChildCount(&count), S_OK);
-  ASSERT_EQ(count, 7);
-  VARIANT children[7];
+  ASSERT_EQ(count, kAlert);
+  std::vector<VARIANT> children(static_cast<std::size_t>(kAlert));
   long obtained = 0;
-  ASSERT_TRUE(SUCCEEDED(AccessibleChildren(window, 0, 7, children, &obtained)));
-  ASSERT_EQ(obtained, 7);
+  ASSERT_TRUE(SUCCEEDED(AccessibleChildren(window, 0, kAlert, children.data(), &obtained)));
+  ASSERT_EQ(obtained, kAlert);
   for (long i = 0; i < obtained; ++i) {
-    EXPECT_EQ(children[i].vt, VT_I4);
-    EXPECT_EQ(children[i].lVal, i + 1);
+    EXPECT_EQ(children[static_cast<std::size_t>(i)].vt, VT_I4);
+    EXPECT_EQ(children[static_cast<std::size_t>(i)].lVal, i + 1);
   }
 }
 
 TEST_F(AccessibleStopwatch, EachChildHasItsRoleNameValueAndAction) {
-  const Seen expected[] = {
-      {ROLE_SYSTEM_STATICTEXT, "0 minutes", "0", std::nullopt},
-      {ROLE_SYSTEM_STATICTEXT, "0 seconds", "0", std::nullopt},
-      {ROLE_SYSTEM_STATICTEXT, "0 ticks", "0", std::nullopt},
-      {ROLE_SYSTEM_PUSHBUTTON, "Start/Stop", std::nullopt, "Press"},
-      {ROLE_SYSTEM_PUSHBUTTON, "Reset", std::nullopt, "Press"},
-      {ROLE_SYSTEM_PUSHBUTTON, "Close", std::nullopt, "Press"},
-  };
-  for (long id = 1; id <= 6; ++id) EXPECT_EQ(SeenOf(window, id), expected[id - 1]) << "child " << id;
+  long id = 0;
+  for (const ChildAtStart& child : ChildrenAtStart())
+    EXPECT_EQ(SeenOf(window, ++id), (Seen{child.role, child.name, child.value, child.action}))
+        << "child " << id;
   watch.show("12", "34", "56");
   EXPECT_EQ(SeenOf(window, kMinutes).value, "12") << "always the display's current text";
   EXPECT_EQ(SeenOf(window, kMinutes).name, "12 minutes") << "read as its count";
@@ -146,7 +144,7 @@ TEST_F(AccessibleStopwatch, EachChildHasItsRoleNameValueAndAction) {
   EXPECT_TRUE(state.lVal & STATE_SYSTEM_INVISIBLE) << "never drawn";
   long left = 0, top = 0, width = 0, height = 0;
   EXPECT_EQ(window->accLocation(&left, &top, &width, &height, Child(kAlert)), DISP_E_MEMBERNOTFOUND);
-  EXPECT_EQ(SeenOf(window, 8), Seen{}) << "there is no eighth child";
+  EXPECT_EQ(SeenOf(window, kAlert + 1), Seen{}) << "there is no child after the alert";
 }
 
 // At each dpi, in the screen pixels of GetWindowRect, where the window draws each box: a form coordinate x at
@@ -168,10 +166,11 @@ TEST_P(AccessibleStopwatchAtDpi, EachChildLiesOnItsDrawnBoxOnTheScreenAndIsFound
   ASSERT_EQ(window->accLocation(&left, &top, &width, &height, Child(CHILDID_SELF)), S_OK);
   EXPECT_EQ((std::vector{left, top, width, height}),
             (std::vector<long>{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top}));
-  const char* names[] = {"lblmin", "lblsec", "lblmilsec", "cmdstart", "cmdreset", "Label1"};
-  for (long id = 1; id <= 6; ++id) {
-    SCOPED_TRACE(names[id - 1]);
-    const forms::Rect drawn = scale.toDevice(watch.label(names[id - 1]).box());
+  long id = 0;
+  for (const forms::LabelSpec& row : app::kLabelTable) {
+    SCOPED_TRACE(row.name);
+    ++id;
+    const forms::Rect drawn = scale.toDevice(row.box);
     ASSERT_EQ(window->accLocation(&left, &top, &width, &height, Child(id)), S_OK);
     EXPECT_EQ((std::vector{left, top, width, height}),
               (std::vector<long>{frame.left + drawn.left, frame.top + drawn.top, drawn.width, drawn.height}));
@@ -213,7 +212,7 @@ TEST_F(AccessibleStopwatch, TheWindowAndTheDisplaysHaveNoDefaultAction) {
   for (const long id : std::initializer_list<long>{CHILDID_SELF, kMinutes, kSeconds, kTicks})
     EXPECT_EQ(window->accDoDefaultAction(Child(id)), DISP_E_MEMBERNOTFOUND) << "child " << id;
   EXPECT_EQ(window->accDoDefaultAction(Child(kAlert)), DISP_E_MEMBERNOTFOUND);
-  EXPECT_EQ(window->accDoDefaultAction(Child(8)), E_INVALIDARG);
+  EXPECT_EQ(window->accDoDefaultAction(Child(kAlert + 1)), E_INVALIDARG);
   // The close action ends this process: the accessibility client test runs it on the program.
 }
 

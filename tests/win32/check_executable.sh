@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# check_executable.sh STOPWATCH.exe RESOURCE_IDS.h SKIN.bmp
+# check_executable.sh STOPWATCH.exe RESOURCE_IDS.h CURSOR_RESOURCES.rc SKIN.bmp
 # Reads the Windows program with tools of its own (icoutils' wrestool, binutils' objdump): its resources, its
 # manifest, its version record, its subsystem and the DLLs it needs.
 set -euo pipefail
 exe=$1
 ids_header=$2
-skin=$3
+cursor_lines=$3  # "<id> ICON "<file>"", the lines the build writes into the resource script for each cursor
+skin=$4
 
 objdump=x86_64-w64-mingw32-objdump
 source "$(dirname "$0")/../shell/test_helpers.sh"
@@ -25,19 +26,21 @@ application_icon=$(id_of STOPWATCH_ICON_APPLICATION)
   fail "the application icon ($application_icon) is not the first icon group: $(tr '\n' ' ' <<<"$group_ids")"
 pictures=$(resource --type=14 --name="$application_icon" | word_at 4)
 [[ $pictures == 9 ]] || fail "the application icon group has $pictures pictures, not 9"
-[[ $(wc -l <<<"$group_ids") == 7 ]] ||
-  fail "expected the application icon and three cursor pictures at 100 % and for scaled displays: $group_ids"
+cursor_pictures=$(awk '$2 == "ICON" { print $1, $3 }' "$cursor_lines" | tr -d '"')
+[[ $(wc -l <<<"$group_ids") == $(($(wc -l <<<"$cursor_pictures") + 1)) ]] ||
+  fail "expected the application icon and the cursor pictures at 100 % and for scaled displays: $group_ids"
 widths_of() {
   resource --type=14 --name="$1" | od -An -tu1 -v -j 6 | tr -s ' \n' ' ' |
     awk '{ for (i = 1; i <= NF; i += 14) print $i }' | tr '\n' ' '
 }
-for cursor in CLOSE RESET STARTSTOP; do
-  id=$(id_of "STOPWATCH_ICON_$cursor")
-  grep -qw 32 <<<"$(widths_of "$id")" || fail "the $cursor cursor picture ($id) has no 32 x 32 image"
-  id=$(id_of "STOPWATCH_ICON_${cursor}_SCALED")
-  [[ $(widths_of "$id") == "40 48 56 64 80 96 " ]] ||
-    fail "the scaled $cursor cursor pictures ($id) are $(widths_of "$id")not 40 to 96 pixels"
-done
+while read -r id file; do
+  case $file in
+    *_scaled.ico)
+      [[ $(widths_of "$id") == "40 48 56 64 80 96 " ]] ||
+        fail "the scaled cursor pictures $file ($id) are $(widths_of "$id")not 40 to 96 pixels" ;;
+    *) grep -qw 32 <<<"$(widths_of "$id")" || fail "the cursor picture $file ($id) has no 32 x 32 image" ;;
+  esac
+done <<<"$cursor_pictures"
 
 # Per-monitor dpi awareness, from the application manifest.
 manifest=$(resource --type=24 --name=1 2>/dev/null || true)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
+#include "app/control_table.h"
 #include "resources/cursor_hot_spots.h"
 #include "tests/win32/open_stopwatch.h"
 
@@ -30,13 +32,11 @@ HCURSOR CursorShownAt(HWND window, POINT client) {
 }
 
 TEST(StopwatchCursors, EachHotSpotShowsItsCursorWithItsHotSpotAndTheRestTheArrow) {
-  const CursorRow rows[] = {
-      {{296, 132}, "close"},      // right pusher
-      {{228, 116}, "startstop"},  // top pusher
-      {{164, 152}, "reset"},      // left pusher
-      {{200, 224}, ""},           // the minutes display
-      {{240, 300}, ""},           // the case
-  };
+  std::vector<CursorRow> rows;
+  for (const forms::LabelSpec& label : app::kLabelTable)  // the displays show the arrow
+    rows.push_back(
+        {{label.box.left + label.box.width / 2, label.box.top + label.box.height / 2}, label.cursor.image});
+  rows.push_back({{240, 300}, ""});  // the case
   OpenStopwatch watch;
   ASSERT_TRUE(watch.opened());
   const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);

@@ -15,13 +15,15 @@
 #include "app/form1_spec.h"
 #include "product.h"
 #include "tests/win32/accessible_child.h"
+#include "tests/win32/control_children.h"
 
 namespace {
 
 std::string gProgram;
 
 constexpr DWORD kPatienceMs = 20'000;  // nothing waits this long on success
-constexpr long kTicks = 3, kStartStop = 4, kClose = 6;
+constexpr long kTicks = ChildIdOf("lblmilsec"), kStartStop = ChildIdOf("cmdstart"),
+               kClose = ChildIdOf("Label1");
 
 long RoleOf(IAccessible* accessible, long id) {
   VARIANT role;
@@ -84,30 +86,23 @@ class StopwatchProcess : public testing::Test {
   IAccessible* accessible = nullptr;
 };
 
-struct ChildRow {
-  long role;
-  const char* name;
-  std::optional<std::string> value;
-};
-
-TEST_F(StopwatchProcess, TheWindowGivesItsSixChildrenWithRolesNamesAndValuesAndTheAlert) {
+TEST_F(StopwatchProcess, TheWindowGivesALabelsChildrenWithRolesNamesAndValuesAndTheAlert) {
   EXPECT_EQ(RoleOf(accessible, CHILDID_SELF), ROLE_SYSTEM_WINDOW);
   EXPECT_EQ(name(CHILDID_SELF), "Split Second");
   long count = 0;
   ASSERT_EQ(accessible->get_accChildCount(&count), S_OK);
-  ASSERT_EQ(count, 7);
-  const ChildRow rows[] = {
-      {ROLE_SYSTEM_STATICTEXT, "0 minutes", "0"},      {ROLE_SYSTEM_STATICTEXT, "0 seconds", "0"},
-      {ROLE_SYSTEM_STATICTEXT, "0 ticks", "0"},        {ROLE_SYSTEM_PUSHBUTTON, "Start/Stop", std::nullopt},
-      {ROLE_SYSTEM_PUSHBUTTON, "Reset", std::nullopt}, {ROLE_SYSTEM_PUSHBUTTON, "Close", std::nullopt},
-      {ROLE_SYSTEM_ALERT, "", std::nullopt},
-  };
-  for (long id = 1; id <= 7; ++id) {
-    SCOPED_TRACE(rows[id - 1].name);
-    EXPECT_EQ(RoleOf(accessible, id), rows[id - 1].role);
-    EXPECT_EQ(name(id), rows[id - 1].name);
-    EXPECT_EQ(value(id), rows[id - 1].value);
+  ASSERT_EQ(count, kAlert);
+  long id = 0;
+  for (const ChildAtStart& child : ChildrenAtStart()) {
+    SCOPED_TRACE(child.name);
+    ++id;
+    EXPECT_EQ(RoleOf(accessible, id), child.role);
+    EXPECT_EQ(name(id), child.name);
+    EXPECT_EQ(value(id), child.value);
   }
+  EXPECT_EQ(RoleOf(accessible, kAlert), ROLE_SYSTEM_ALERT);
+  EXPECT_EQ(name(kAlert), "");
+  EXPECT_EQ(value(kAlert), std::nullopt);
 }
 
 TEST_F(StopwatchProcess, TheStartStopDefaultActionTwiceStartsTheCount) {

@@ -6,6 +6,7 @@
 
 #include "app/control_table.h"
 #include "app/form1_spec.h"
+#include "app/row_check.h"
 #include "forms/form.h"
 #include "forms/label.h"
 #include "forms/mouse.h"
@@ -41,14 +42,15 @@ class Form1 : public forms::Form {
 #undef STOPWATCH_LABEL_MEMBER
 
 // A row without a member would have no label to show it or to run its bound events.
-consteval bool EveryLabelRowHasAMember() {
+struct NoMemberOfForm1;
 #define STOPWATCH_LABEL_NAME(name) #name,
-  constexpr std::string_view kMembers[] = {STOPWATCH_FORM1_LABELS(STOPWATCH_LABEL_NAME)};
+inline constexpr std::string_view kForm1Members[] = {STOPWATCH_FORM1_LABELS(STOPWATCH_LABEL_NAME)};
 #undef STOPWATCH_LABEL_NAME
-  for (const forms::LabelSpec& row : kLabelTable)
-    if (std::find(std::begin(kMembers), std::end(kMembers), row.name) == std::end(kMembers)) return false;
-  return true;
-}
-static_assert(EveryLabelRowHasAMember(), "a row of the control table has no member of Form1");
+static_assert(RowCheck<FirstRowThat(
+                           kLabelTable, [](const forms::LabelSpec& row) consteval {
+                             return std::find(std::begin(kForm1Members), std::end(kForm1Members), row.name) ==
+                                    std::end(kForm1Members);
+                           }),
+                       NoMemberOfForm1>::kPassed);
 
 }  // namespace app

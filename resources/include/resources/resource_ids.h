@@ -5,15 +5,7 @@
 
 // The application icon has the lowest icon id, so the shell shows it as the executable's own icon.
 #define STOPWATCH_ICON_APPLICATION 1
-// The hot spots' cursors, kept as icons: the host gives them their hot spots when it builds the cursors.
-#define STOPWATCH_ICON_CLOSE 2
-#define STOPWATCH_ICON_RESET 3
-#define STOPWATCH_ICON_STARTSTOP 4
-
-// The same cursors for scaled displays, one image per cursor size.
-#define STOPWATCH_ICON_CLOSE_SCALED 12
-#define STOPWATCH_ICON_RESET_SCALED 13
-#define STOPWATCH_ICON_STARTSTOP_SCALED 14
+// The hot spots' cursors take the ids after it (resources/cursor_resources.h, which the build writes).
 
 #define STOPWATCH_BITMAP_SKIN 1
 // The skin drawn anew for scaled displays, as 5-5-5 bitmap files: the id is the scale in per cent.
