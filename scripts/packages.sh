@@ -13,6 +13,26 @@ STOPWATCH_PACKAGING_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream
 # Only to redraw the artwork (resources/draw): the vector icon, the lettering and an independent SVG renderer.
 STOPWATCH_ARTWORK_PACKAGES=(qt6-svg-dev fonts-dejavu-core librsvg2-bin)
 
+# How long apt waits for another package manager (an unattended upgrade, say) to let go of its lock.
+STOPWATCH_APT_LOCK_WAIT=900
+
+# wait_for_lock FILE: returns once no process holds the POSIX lock apt and dpkg take on FILE, saying once
+# which process it waits for. /proc/locks names a lock by device and inode, readable without root.
+wait_for_lock() {
+  local device inode holder said=""
+  read -r device inode < <(stat -c '%Hd %Ld %i' "$1" 2>/dev/null |
+    awk '{ printf "%02x:%02x %s\n", $1, $2, $3 }') || return 0
+  while holder=$(awk -v device="$device" -v inode="$inode" '
+      $2 != "->" && $4 != "READ" { n = split($6, id, ":"); if (id[1] ":" id[2] == device && id[3] == inode) { print $5; exit } }
+    ' /proc/locks) && [ -n "$holder" ]; do
+    if [ -z "$said" ]; then
+      echo "Waiting for process $holder ($(cat "/proc/$holder/comm" 2>/dev/null || echo gone)) to release $1" >&2
+      said=yes
+    fi
+    sleep 1
+  done
+}
+
 install_missing() {
   local missing=() package
   for package in "$@"; do
@@ -21,7 +41,11 @@ install_missing() {
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  echo "Installing missing Debian packages: ${missing[*]}"
+  echo "Installing missing Debian packages: ${missing[*]}" >&2
+  # apt-get update takes the lists' lock without waiting for it; the install waits for dpkg's lock itself.
+  wait_for_lock /var/lib/apt/lists/lock
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+  wait_for_lock /var/lib/dpkg/lock-frontend
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=$STOPWATCH_APT_LOCK_WAIT install -y -qq \
+    "${missing[@]}" >/dev/null
 }
