@@ -20,11 +20,14 @@ program=$1
 png=$2
 
 work=$(mktemp -d)
-pids=()
+xvfb="" program_pid=""
+# The program ends first, while its display is still there to see it go; then the display.
 cleanup() {
   local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  for pid in $program_pid $xvfb; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -32,7 +35,6 @@ trap cleanup EXIT
 # Xvfb picks a free display itself and writes its number once it listens: nothing else's display is ever used.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-pids+=("$xvfb")
 for _ in $(seq 200); do
   [ -s "$work/display" ] && break
   kill -0 "$xvfb" 2>/dev/null || break
@@ -41,9 +43,10 @@ done
 [ -s "$work/display" ] || { echo "the virtual display did not start: $(tail -n 3 "$work/xvfb.log")" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-QT_SCALE_FACTOR=$scale "$program" &
+# A runtime folder of its own, as a desktop session gives each user.
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR=$work/runtime QT_SCALE_FACTOR=$scale "$program" &
 program_pid=$!
-pids+=("$program_pid")
 # The program's own window: titled Form1 and owned by the process started here.
 window=""
 for _ in $(seq 200); do
