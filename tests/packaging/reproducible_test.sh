@@ -18,7 +18,9 @@ build() {
   git clone --quiet --no-local "$source_dir" "$folder"
   git -C "$folder" checkout --quiet --detach "$commit"
   local clock=()
-  [[ -z $offset ]] || clock=(faketime -f "$offset")
+  # A later clock, but files' times as the file system keeps them (libfaketime would shift those too, which
+  # no build 40 days later sees).
+  [[ -z $offset ]] || clock=(env NO_FAKE_STAT=1 faketime -f "$offset")
   (cd "$folder" && umask "$mask" &&
     env -u SOURCE_DATE_EPOCH TZ="$zone" LC_ALL="$language" CMAKE_BUILD_PARALLEL_LEVEL=4 "${clock[@]}" ./package) \
     >"$work/$name.log" 2>&1 || { echo "FAIL: ./package failed in the $name clone: $(tail -n 5 "$work/$name.log")"; exit 1; }
