@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# screenshot.sh [--counting SECONDS] [--scale FACTOR] [--background COLOUR --drawing] PROGRAM PNG
+# screenshot.sh [--counting SECONDS] [--scale FACTOR] [--background COLOUR --drawing | --desktop WIDTHxHEIGHT]
+#               PROGRAM PNG
 # Runs PROGRAM on a virtual display of its own and saves its window as PNG.
 #   --counting SECONDS  starts the count and lets it run that long first
 #   --scale FACTOR      shows it as on a display scaled by FACTOR (1.25 to 3)
 #   --background COLOUR paints the desktop behind it in one colour, seen through its transparent pixels
 #   --drawing           saves the stopwatch drawing with a margin around it rather than the whole window
+#   --desktop SIZE      saves a whole screen of that size, the stopwatch in its middle on a desktop's gradient
 set -euo pipefail
-counting=0 scale=1 background="" drawing=0
+counting=0 scale=1 background="" drawing=0 desktop="" screen=1280x1024
 while [[ $1 == --* ]]; do
   case $1 in
     --counting) counting=$2; shift 2 ;;
     --scale) scale=$2; shift 2 ;;
     --background) background=$2; shift 2 ;;
     --drawing) drawing=1; shift ;;
+    --desktop) desktop=$2 screen=$2; shift 2 ;;
     *) echo "screenshot.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -33,7 +36,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display itself and writes its number once it listens: nothing else's display is ever used.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 200); do
   [ -s "$work/display" ] && break
@@ -60,8 +63,26 @@ done
 [ -n "$window" ] || { echo "the stopwatch window did not appear" >&2; exit 1; }
 # Only now: the server resets the desktop when its last client leaves, as xsetroot would be before the program.
 [ -z "$background" ] || xsetroot -solid "$background"
-read -r x y width height < <(xwininfo -id "$window" |
-  awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')
+window_box() {
+  xwininfo -id "$window" |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}'
+}
+read -r x y width height < <(window_box)
+if [ -n "$desktop" ]; then
+  # A wallpaper's diagonal gradient, and the stopwatch moved to the middle, as a person would drag it there.
+  convert -size "$desktop" -define gradient:angle=135 gradient:'#5b7fa6-#1d3046' "$work/desktop.png"
+  # ImageMagick 6's display exits with 1 even once it has set the root window's picture.
+  display -window root "$work/desktop.png" || true
+  # The drawing's middle, (243, 224) of the 100 % window, goes to the screen's.
+  read -r left top < <(awk -v size="$desktop" -v s="$scale" \
+    'BEGIN { split(size, screen, "x"); printf "%d %d\n", screen[1] / 2 - 243 * s, screen[2] / 2 - 224 * s }')
+  xdotool windowmove "$window" "$left" "$top"
+  for _ in $(seq 100); do
+    read -r x y width height < <(window_box)
+    ((x == left && y == top)) && break
+    sleep 0.05
+  done
+fi
 # A point in the 100 % window's pixels, on the screen.
 on_screen() { awk -v x="$x" -v y="$y" -v s="$scale" -v px="$1" -v py="$2" 'BEGIN { printf "%d %d\n", x + px * s, y + py * s }'; }
 
@@ -74,7 +95,9 @@ if ((counting > 0)); then
 fi
 sleep 0.5  # let the latest paint land
 
-if ((drawing)); then
+if [ -n "$desktop" ]; then
+  crop="$desktop+0+0"
+elif ((drawing)); then
   # The drawing lies within (148, 113)-(338, 334) of the skin; a margin of 16 pixels around it.
   read -r left top < <(on_screen 132 97)
   read -r right bottom < <(on_screen 355 351)
