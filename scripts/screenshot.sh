@@ -71,8 +71,11 @@ read -r x y width height < <(window_box)
 if [ -n "$desktop" ]; then
   # A wallpaper's diagonal gradient, and the stopwatch moved to the middle, as a person would drag it there.
   convert -size "$desktop" -define gradient:angle=135 gradient:'#5b7fa6-#1d3046' "$work/desktop.png"
-  # ImageMagick 6's display exits with 1 even once it has set the root window's picture.
+  # ImageMagick 6's display exits with 1 even once it has set the root window's picture, so the desktop's
+  # corner is looked at instead: the gradient's blue, not the server's black and white weave.
   display -window root "$work/desktop.png" || true
+  corner=$(import -window root -crop 1x1+0+0 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')
+  [[ $corner == "#5B7FA6" ]] || { echo "the desktop's picture did not take: its corner is $corner" >&2; exit 1; }
   # The drawing's middle, (243, 224) of the 100 % window, goes to the screen's.
   read -r left top < <(awk -v size="$desktop" -v s="$scale" \
     'BEGIN { split(size, screen, "x"); printf "%d %d\n", screen[1] / 2 - 243 * s, screen[2] / 2 - 224 * s }')
