@@ -21,9 +21,11 @@ set(STOPWATCH_COPYRIGHT "Copyright (c) ${STOPWATCH_COPYRIGHT_YEAR} ${STOPWATCH_A
 set(STOPWATCH_SUMMARY "Shaped desktop stopwatch counting minutes, seconds and ticks")
 # The search words of the desktop entry and of the metainfo.
 set(STOPWATCH_KEYWORDS stopwatch timer clock chronograph count)
-# The software centre's screenshot, made by scripts/make-pictures.sh, and what it shows.
+# The software centre's screenshots, made by scripts/make-pictures.sh, and what they show.
 set(STOPWATCH_SCREENSHOT docs/screenshot.png)
-set(STOPWATCH_SCREENSHOT_CAPTION "The stopwatch counting, on a plain desktop")
+set(STOPWATCH_SCREENSHOT_CAPTION "The stopwatch counting, on an empty desktop")
+set(STOPWATCH_SCALED_SCREENSHOT docs/screenshot-200.png)
+set(STOPWATCH_SCALED_SCREENSHOT_CAPTION "The same on a display scaled to 200 %, drawn anew for it")
 
 # Every release with its date and changes, read from the one changelog (STOPWATCH_RELEASE_DATE is this one's).
 include(${CMAKE_CURRENT_LIST_DIR}/releases.cmake)

@@ -12,13 +12,17 @@ set(STOPWATCH_METAINFO_KEYWORDS "")
 foreach(keyword IN LISTS STOPWATCH_KEYWORDS)
   string(APPEND STOPWATCH_METAINFO_KEYWORDS "    <keyword>${keyword}</keyword>\n")
 endforeach()
-# The screenshot's size, from its PNG header (width and height, big-endian, at byte 16).
-file(READ ${PROJECT_SOURCE_DIR}/${STOPWATCH_SCREENSHOT} png_size OFFSET 16 LIMIT 8 HEX)
-string(SUBSTRING ${png_size} 0 8 width)
-string(SUBSTRING ${png_size} 8 8 height)
-math(EXPR STOPWATCH_SCREENSHOT_WIDTH "0x${width}")
-math(EXPR STOPWATCH_SCREENSHOT_HEIGHT "0x${height}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${STOPWATCH_SCREENSHOT})
+# Each screenshot's size, from its PNG header (width and height, big-endian, at byte 16): <NAME>_WIDTH and
+# <NAME>_HEIGHT for the screenshot STOPWATCH_<NAME>.
+foreach(name SCREENSHOT SCALED_SCREENSHOT)
+  set(png ${PROJECT_SOURCE_DIR}/${STOPWATCH_${name}})
+  file(READ ${png} png_size OFFSET 16 LIMIT 8 HEX)
+  string(SUBSTRING ${png_size} 0 8 width)
+  string(SUBSTRING ${png_size} 8 8 height)
+  math(EXPR STOPWATCH_${name}_WIDTH "0x${width}")
+  math(EXPR STOPWATCH_${name}_HEIGHT "0x${height}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${png})
+endforeach()
 
 # The desktop entry and the metainfo in English, then with every translation merged in by gettext.
 set(STOPWATCH_UNTRANSLATED_DIR ${linux_out}/untranslated)

@@ -15,6 +15,8 @@ ManifestSupportedOS all
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP_ID}"
 !define UNINSTALLER "uninstall.exe"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT_NAME}.lnk"
+; The uninstall entry's value naming the outermost folder the first install made for $INSTDIR.
+!define MADE_FOLDER_VALUE "MadeFolder"
 ; The exit status when a running copy stays open (NSIS's own for "stopped by the script").
 !define EXIT_PROGRAM_STILL_RUNNING 2
 ; How long a running copy gets to end after it was asked to close.
@@ -76,9 +78,48 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 !insertmacro DEFINE_CLOSE_RUNNING_COPIES ""
 !insertmacro DEFINE_CLOSE_RUNNING_COPIES "un."
 
+; The outermost folder of $INSTDIR that does not exist yet, which the install is about to make: the uninstaller
+; removes the folders from $INSTDIR up to it and no others. An upgrade into the existing folder keeps what the
+; first install recorded.
+Function RecordFolderToMake
+  StrCpy $0 "$INSTDIR"
+  StrCpy $1 ""
+  outward:
+    IfFileExists "$0\*.*" found
+    StrCpy $1 "$0"
+    ${GetParent} "$0" $0
+    StrCmp $0 "" found outward
+  found:
+  StrCmp $1 "" +2
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "${MADE_FOLDER_VALUE}" "$1"
+FunctionEnd
+
+; Removes $INSTDIR and the folders above it up to the one the install made, each only if empty; none if the
+; install made none (a folder of the user's own, or one from before it kept count).
+Function un.RemoveFoldersMade
+  ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "${MADE_FOLDER_VALUE}"
+  StrCmp $1 "" done
+  ; Only a folder that is $INSTDIR or holds it: any other record is not this install's.
+  StrLen $2 $1
+  StrCpy $3 "$INSTDIR" $2
+  StrCmp $3 $1 0 done
+  StrCpy $3 "$INSTDIR" 1 $2
+  StrCmp $3 "" upward
+  StrCmp $3 "\" upward done
+  upward:
+    StrCpy $0 "$INSTDIR"
+  next_up:
+    RMDir "$0"
+    StrCmp $0 $1 done
+    ${un.GetParent} "$0" $0
+    StrCmp $0 "" done next_up
+  done:
+FunctionEnd
+
 Section "Install"
   Call CloseRunningCopies
   SetShellVarContext current
+  Call RecordFolderToMake
   SetOutPath "$INSTDIR"
   File "${FILES}\${PROGRAM_FILE}"
   File "${FILES}\LICENSE.txt"
@@ -112,7 +153,6 @@ Section "Uninstall"
   Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\${UNINSTALLER}"
-  RMDir "$INSTDIR"
-  RMDir "$LOCALAPPDATA\Programs"  ; only if the install made it and nothing else is in it
+  Call un.RemoveFoldersMade
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

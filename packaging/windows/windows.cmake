@@ -27,9 +27,16 @@ find_program(STOPWATCH_MAKENSIS makensis)
 if(STOPWATCH_MAKENSIS)
   set(stage ${windows_out}/installer-files)
   set(installer ${PROJECT_BINARY_DIR}/packages/${release_name}-windows-x64-setup.exe)
+  # The installer keeps each file's time for the files it installs: given SOURCE_DATE_EPOCH, that time, as
+  # the zip's entries have it, rather than when this build wrote them.
+  set(stamp_files)
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(stamp_files COMMAND find ${stage} -exec touch -h -d @$ENV{SOURCE_DATE_EPOCH} {} +)
+  endif()
   add_custom_target(windows_installer
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
     COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${stage}
+    ${stamp_files}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packages
     COMMAND ${STOPWATCH_MAKENSIS} -V2 -INPUTCHARSET UTF8
             "-DPRODUCT_NAME=${STOPWATCH_PRODUCT_NAME}" "-DAPP_ID=${STOPWATCH_APP_ID}"

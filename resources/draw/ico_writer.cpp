@@ -52,6 +52,7 @@ void appendMaskRow(Bytes& out, const IconImage& image, int y) {
 }
 
 Bytes encodeImage(const IconImage& image) {
+  if (!image.png.empty()) return image.png;
   const std::uint32_t xorSize = strideBytes(image.size, image.bitsPerPixel) * image.size;
   const std::uint32_t andSize = strideBytes(image.size, 1) * image.size;
 

@@ -2,6 +2,7 @@
 
 #include "palette_quantizer.h"
 
+#include <QBuffer>
 #include <QImage>
 
 namespace artwork {
@@ -48,6 +49,16 @@ IconImage toTrueColourIcon(const QImage& image) {
       icon.transparent[at] = qAlpha(pixel) < kIconOpaqueAlpha;
     }
   }
+  return icon;
+}
+
+IconImage toPngIcon(const QImage& image) {
+  IconImage icon = toTrueColourIcon(image);
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+  icon.png.assign(encoded.begin(), encoded.end());
   return icon;
 }
 

@@ -20,4 +20,7 @@ IconImage toPalettedIcon(const QImage& image, const std::vector<QRgb>& palette, 
 // mostly transparent pixels for readers that ignore alpha.
 IconImage toTrueColourIcon(const QImage& image);
 
+// The true-colour image stored PNG-compressed, as Windows takes its 256-pixel icons.
+IconImage toPngIcon(const QImage& image);
+
 }  // namespace artwork

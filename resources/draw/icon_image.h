@@ -1,5 +1,7 @@
 #pragma once
 
+#include "little_endian.h"
+
 #include <QRgb>
 
 #include <cstdint>
@@ -15,6 +17,9 @@ struct IconImage {
   // Top row first: palette indices, or non-premultiplied ARGB for 32 bits.
   std::vector<std::uint32_t> pixels;
   std::vector<bool> transparent;  // the AND mask: true where the screen shows through
+  // Not empty: the image is stored as this PNG instead of a bitmap (read since Windows Vista; how 256-pixel
+  // images are kept small). The pixels above stay for the previews.
+  Bytes png;
 };
 
 }  // namespace artwork

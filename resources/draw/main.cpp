@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 using namespace artwork;
 
 constexpr int kAppIconSizes[] = {48, 32, 16};
+constexpr int kLargeAppIconSize = 256;  // PNG-compressed, true colour only
 constexpr int kCursorSizes[] = {32, 16};
 // Display scales the skin is drawn anew for; the program scales the nearest
 // one for any other.
@@ -75,6 +76,8 @@ std::vector<IconImage> appIconImages() {
     }
   }
   for (const int size : kAppIconSizes) images.push_back(toTrueColourIcon(paintAppIcon(size)));
+  // Explorer's large views at high dpi and the Start menu.
+  images.push_back(toPngIcon(paintAppIcon(kLargeAppIconSize)));
   return images;
 }
 

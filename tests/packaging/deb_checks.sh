@@ -57,8 +57,8 @@ metainfo_keywords=$(sed -n '/<keyword>/{s/.*<keyword>\(.*\)<\/keyword>.*/\1/;p}'
   fail "the desktop entry's keywords ($(echo $desktop_keywords)) are not the metainfo's ($(echo $metainfo_keywords))"
 grep -qx "StartupWMClass=$app_id" "$desktop" || fail "the desktop entry does not name the window's WM class"
 # Offline: the screenshot's address is checked for form, not fetched.
-appstream=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "appstreamcli validate fails"
-if grep -E '^[EW]:' <<<"$appstream"; then fail "appstreamcli reports errors or warnings"; fi
+appstream=$(appstream_findings "$metainfo") || fail "appstreamcli validate fails: $appstream"
+[[ -z $appstream ]] || fail "appstreamcli --pedantic finds: $appstream"
 grep -q "<release version=\"$version\" date=\"$release_date\"" "$metainfo" || fail "the metainfo's release is not $version of $release_date"
 for element in summary description screenshot content_rating project_license launchable update_contact \
   'url type="bugtracker"' 'url type="vcs-browser"' 'url type="help"' 'control>pointing'; do

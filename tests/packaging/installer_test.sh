@@ -4,7 +4,8 @@
 # that starts the program); the program, its Start-menu shortcut and its "Apps & features" entry; a running
 # copy closed before an upgrade or an uninstall (asked first when not silent: close, retry or cancel), and one
 # that will not close left alone with a failing exit status; an upgrade that goes where a /D= install went;
-# the program's version record naming the publisher of the uninstall entry; an uninstall without a trace.
+# the program's version record naming the publisher of the uninstall entry; an uninstall without a trace that
+# leaves the folders it found.
 set -euo pipefail
 setup=$(realpath "$1") name=$2 product=$3 app_id=$4 version=$5
 dialog_source=$(dirname "$(realpath "$0")")/installer_dialog.cpp
@@ -171,6 +172,9 @@ left=$(comm -13 "$session_work/before" <(drive_files))
 [[ -z $left ]] || fail "files the uninstaller left behind: $left"
 
 # 5. An install into a folder of the user's choice, and a plain upgrade after it, which goes to the same place.
+# The user's own empty Programs folder is there before it: no install made it, so the uninstall leaves it.
+mkdir -p "$local_programs"
+drive_files >"$session_work/before"
 "$wine" "$setup" /S "/D=$chosen" >>"$session_work/setup.log" 2>&1 || fail "the install with /D= exited with $?"
 wineserver -w
 check_installed_into "$tools/SplitSecond"
@@ -200,6 +204,9 @@ wineserver -w
 wineserver -w
 left=$(comm -13 "$session_work/before" <(drive_files))
 [[ -z $left ]] || fail "files the uninstall of the /D= install left behind: $left"
+[[ -d $local_programs ]] || fail "the uninstaller removed $local_programs, which was there before the install"
+gone=$(comm -23 "$session_work/before" <(drive_files))
+[[ -z $gone ]] || fail "the uninstaller removed what was there before the install: $gone"
 
-((failures == 0)) && echo "$(basename "$setup"): pages, finish starts the program, running copies closed for upgrade and uninstall, a hung one left alone with exit status 2, upgrades follow /D=, uninstalled without a trace"
+((failures == 0)) && echo "$(basename "$setup"): pages, finish starts the program, running copies closed for upgrade and uninstall, a hung one left alone with exit status 2, upgrades follow /D=, uninstalled without a trace and without removing the folders it found"
 exit $((failures > 0))

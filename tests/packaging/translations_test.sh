@@ -36,8 +36,8 @@ done
 desktop=$merged/$app_id.desktop metainfo=$merged/$app_id.metainfo.xml
 validation=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate rejects the translated desktop entry"
 [[ -z $validation ]] || fail "desktop-file-validate: $validation"
-appstream=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "appstreamcli rejects the translated metainfo: $appstream"
-if grep -E '^[EW]:' <<<"$appstream"; then fail "appstreamcli reports errors or warnings on the translated metainfo"; fi
+appstream=$(appstream_findings "$metainfo") || fail "appstreamcli rejects the translated metainfo: $appstream"
+[[ -z $appstream ]] || fail "appstreamcli --pedantic finds in the translated metainfo: $appstream"
 
 python3 - "$desktop" "$metainfo" "${languages[@]}" <<'PYTHON' || fail "the translated files differ from what the languages promise"
 import sys

@@ -196,12 +196,14 @@ TEST(Artwork, TheIconHasItsThreeSizes) {
 }
 
 TEST(Artwork, TheIconShowsTheLastImageOfEachSizeInTheFile) {
-  // The file holds each size at rising colour depths: the deepest, last, is the one to show.
+  // The file holds each size at rising colour depths: the deepest, last, is the one to show. The window
+  // leaves out Explorer's 256-pixel picture.
   QImageReader reader(QStringLiteral(STOPWATCH_RESOURCES_DIR "/appicon.ico"), "ico");
   std::vector<QImage> lastOfSize;
   for (int i = 0; i < reader.imageCount(); ++i) {
     ASSERT_TRUE(reader.jumpToImage(i));
     const QImage image = reader.read();
+    if (image.width() == 256) continue;
     const auto known = std::find_if(lastOfSize.begin(), lastOfSize.end(),
                                     [&](const QImage& kept) { return kept.size() == image.size(); });
     if (known == lastOfSize.end())

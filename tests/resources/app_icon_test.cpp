@@ -1,11 +1,13 @@
-// The application icon: nine images (48, 32, 16 pixels in 4, 8 and 32 bits)
-// of a tan disc with a yin-yang, each with its transparency mask.
+// The application icon: nine bitmaps (48, 32, 16 pixels in 4, 8 and 32 bits)
+// of a tan disc with a yin-yang, each with its transparency mask, and a
+// 256-pixel PNG for Explorer's large views and the Start menu.
 
 #include "ico_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace resources_test {
 namespace {
@@ -15,15 +17,43 @@ const IcoFile& appIcon() {
   return ico;
 }
 
+// The images stored as bitmaps, with their masks.
+std::vector<IcoImage> bitmapImages() {
+  std::vector<IcoImage> bitmaps;
+  for (const IcoImage& image : appIcon().images)
+    if (!image.png) bitmaps.push_back(image);
+  return bitmaps;
+}
+
 std::string describe(const IcoImage& image) {
   return std::to_string(image.entryWidth) + " px " + std::to_string(image.entryBitCount) + " bpp";
 }
 
-TEST(AppIcon, DirectoryListsNineIconImages) {
+TEST(AppIcon, DirectoryListsNineBitmapsAndAPng) {
   const IcoFile& ico = appIcon();
   EXPECT_EQ(ico.reserved, 0);
   EXPECT_EQ(ico.type, 1) << "1 is an icon, 2 a cursor";
-  EXPECT_EQ(ico.images.size(), 9u);
+  EXPECT_EQ(ico.images.size(), 10u);
+  EXPECT_EQ(bitmapImages().size(), 9u);
+}
+
+// Windows reads a PNG in place of the bitmap; the directory gives 256 as 0.
+TEST(AppIcon, TheLargestIsA256PixelTrueColourPng) {
+  std::vector<IcoImage> pngs;
+  for (const IcoImage& image : appIcon().images)
+    if (image.png) pngs.push_back(image);
+  ASSERT_EQ(pngs.size(), 1u);
+  const IcoImage& image = pngs.front();
+  EXPECT_EQ(image.entryWidth, 256);
+  EXPECT_EQ(image.entryHeight, 256);
+  EXPECT_EQ(image.entryColourCount, 0);
+  EXPECT_EQ(image.entryPlanes, 1);
+  EXPECT_EQ(image.entryBitCount, 32);
+  EXPECT_EQ(image.pngWidth, 256);
+  EXPECT_EQ(image.pngHeight, 256);
+  EXPECT_EQ(image.pngBitDepth, 8);
+  EXPECT_EQ(image.pngColourType, 6) << "truecolour with alpha";
+  EXPECT_TRUE(image.pngEndsWithIend) << "the entry's length is the whole PNG";
 }
 
 TEST(AppIcon, EverySizeComesInEveryColourDepth) {
@@ -42,7 +72,7 @@ TEST(AppIcon, EverySizeComesInEveryColourDepth) {
 // Directory entry and bitmap header must agree, or readers pick the wrong image
 // or read past it.
 TEST(AppIcon, EntriesAgreeWithTheirBitmapHeaders) {
-  for (const IcoImage& image : appIcon().images) {
+  for (const IcoImage& image : bitmapImages()) {
     const int bits = image.entryBitCount;
     SCOPED_TRACE(describe(image));
     EXPECT_EQ(image.entryHeight, image.entryWidth);
@@ -59,7 +89,7 @@ TEST(AppIcon, EntriesAgreeWithTheirBitmapHeaders) {
 }
 
 TEST(AppIcon, MaskCutsOutARoundDisc) {
-  for (const IcoImage& image : appIcon().images) {
+  for (const IcoImage& image : bitmapImages()) {
     SCOPED_TRACE(describe(image));
     ASSERT_EQ(image.masked.size(), static_cast<std::size_t>(image.size * image.size));
     const int last = image.size - 1;
@@ -88,7 +118,7 @@ TEST(AppIcon, MaskCutsOutARoundDisc) {
 // Where the mask lets the screen through, the colour bitmap must not change it:
 // black in the palette images, zero alpha in the true-colour ones.
 TEST(AppIcon, MaskedPixelsLeaveTheScreenAlone) {
-  for (const IcoImage& image : appIcon().images) {
+  for (const IcoImage& image : bitmapImages()) {
     SCOPED_TRACE(describe(image));
     for (int y = 0; y < image.size; ++y) {
       for (int x = 0; x < image.size; ++x) {
@@ -104,7 +134,7 @@ TEST(AppIcon, MaskedPixelsLeaveTheScreenAlone) {
 }
 
 TEST(AppIcon, ShowsATanDiscWithAYinYang) {
-  for (const IcoImage& image : appIcon().images) {
+  for (const IcoImage& image : bitmapImages()) {
     SCOPED_TRACE(describe(image));
     int tan = 0;
     int dark = 0;

@@ -1,5 +1,7 @@
 #include "ico_file.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace resources_test {
@@ -58,6 +60,33 @@ void decodePixels(const Bytes& bytes, IcoImage& image) {
   }
 }
 
+constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool isPng(const Bytes& bytes, const IcoImage& image) {
+  if (image.offset + sizeof kPngSignature > bytes.size()) return false;
+  return std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin() + image.offset);
+}
+
+std::uint32_t bigEndianU32At(const Bytes& bytes, std::size_t at) {
+  return std::uint32_t{bytes.at(at)} << 24 | std::uint32_t{bytes.at(at + 1)} << 16 |
+         std::uint32_t{bytes.at(at + 2)} << 8 | bytes.at(at + 3);
+}
+
+// The signature, then IHDR: length, type, width, height, bit depth, colour type; the file ends with IEND.
+void readPngHeader(const Bytes& bytes, IcoImage& image) {
+  image.png = true;
+  const std::size_t header = image.offset + sizeof kPngSignature;
+  image.pngWidth = static_cast<int>(bigEndianU32At(bytes, header + 8));
+  image.pngHeight = static_cast<int>(bigEndianU32At(bytes, header + 12));
+  image.pngBitDepth = bytes.at(header + 16);
+  image.pngColourType = bytes.at(header + 17);
+  image.size = image.pngWidth;
+  const std::size_t end = std::size_t{image.offset} + image.bytesInResource;
+  static constexpr char kIend[] = "IEND";
+  image.pngEndsWithIend = end <= bytes.size() && end >= 8 &&
+                          std::equal(kIend, kIend + 4, bytes.begin() + static_cast<std::ptrdiff_t>(end - 8));
+}
+
 }  // namespace
 
 IcoFile parseIco(const Bytes& bytes) {
@@ -76,6 +105,11 @@ IcoFile parseIco(const Bytes& bytes) {
     image.bytesInResource = u32At(bytes, entry + 8);
     image.offset = u32At(bytes, entry + 12);
 
+    if (isPng(bytes, image)) {
+      readPngHeader(bytes, image);
+      ico.images.push_back(std::move(image));
+      continue;
+    }
     image.headerSize = u32At(bytes, image.offset);
     image.headerWidth = i32At(bytes, image.offset + 4);
     image.headerHeight = i32At(bytes, image.offset + 8);

@@ -35,6 +35,14 @@ struct IcoImage {
   std::vector<bool> masked;            // AND mask bit set: screen shows through
   std::size_t encodedLength = 0;       // header, palette, XOR and AND bytes
 
+  // An image stored as PNG rather than a bitmap: its IHDR. Its pixels are not decoded here.
+  bool png = false;
+  int pngWidth = 0;
+  int pngHeight = 0;
+  int pngBitDepth = 0;
+  int pngColourType = 0;
+  bool pngEndsWithIend = false;  // the entry's bytes end with the PNG's last chunk
+
   bool isMasked(int x, int y) const { return masked[static_cast<std::size_t>(y * size + x)]; }
   std::uint32_t colour(int x, int y) const { return argb[static_cast<std::size_t>(y * size + x)]; }
 };

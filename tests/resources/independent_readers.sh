@@ -60,12 +60,13 @@ if command -v file >/dev/null; then
         "504 x 360 x 16, image size 362880, resolution 2834 x 2834 px/m, cbSize 362936"
 fi
 
-expect "appicon: nine images, three sizes in three depths" \
+expect "appicon: ten images, three sizes in three depths and 256 pixels in true colour" \
     "$(icotool -l "$resources/appicon.ico" | sed 's/--index=[0-9]* //' | sort)" \
     "$(printf '%s\n' \
         "--icon --width=16 --height=16 --bit-depth=32 --palette-size=0" \
         "--icon --width=16 --height=16 --bit-depth=4 --palette-size=16" \
         "--icon --width=16 --height=16 --bit-depth=8 --palette-size=256" \
+        "--icon --width=256 --height=256 --bit-depth=32 --palette-size=0" \
         "--icon --width=32 --height=32 --bit-depth=32 --palette-size=0" \
         "--icon --width=32 --height=32 --bit-depth=4 --palette-size=16" \
         "--icon --width=32 --height=32 --bit-depth=8 --palette-size=256" \
@@ -95,7 +96,7 @@ for png in "$extracted"/*.png; do
         expect "$name: centre is opaque" "$(convert "$png" -format '%[fx:p{w/2,h/2}.a]' info:)" "1"
     fi
 done
-expect "extracted every image" "$(find "$extracted" -name '*.png' | wc -l)" "15"
+expect "extracted every image" "$(find "$extracted" -name '*.png' | wc -l)" "16"
 
 echo "independent readers: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -25,3 +25,12 @@ wait_for() {
     sleep 0.05
   done
 }
+
+# Prints what `appstreamcli validate --pedantic` finds in the metainfo $1, offline, but the one finding kept on
+# purpose: the id's capitals (see packaging/README.md); fails if appstreamcli rejects the file.
+appstream_findings() {
+  local report status=0
+  report=$(appstreamcli validate --no-net --pedantic --no-color "$1" 2>&1) || status=$?
+  grep -E '^[EWIP]: ' <<<"$report" | grep -v ': cid-contains-uppercase-letter$' || true
+  return $status
+}

@@ -19,13 +19,14 @@ resource() { wrestool -x --raw "$@" "$exe"; }
 # The little-endian 16-bit word at byte offset $1 of standard input.
 word_at() { od -An -tu2 -j "$1" -N 2 | tr -d ' '; }
 
-# Icon groups: the application's comes first, with all nine pictures; each cursor picture has a 32 x 32 image.
+# Icon groups: the application's comes first, with all ten pictures, the last of them 256 pixels wide (0 in
+# the group's entry) and a PNG; each cursor picture has a 32 x 32 image.
 group_ids=$(awk '/type=group_icon/ { sub("--name=", "", $2); print $2 }' <<<"$listing" | sort -n)
 application_icon=$(id_of STOPWATCH_ICON_APPLICATION)
 [[ $(head -n1 <<<"$group_ids") == "$application_icon" ]] ||
   fail "the application icon ($application_icon) is not the first icon group: $(tr '\n' ' ' <<<"$group_ids")"
 pictures=$(resource --type=14 --name="$application_icon" | word_at 4)
-[[ $pictures == 9 ]] || fail "the application icon group has $pictures pictures, not 9"
+[[ $pictures == 10 ]] || fail "the application icon group has $pictures pictures, not 10"
 cursor_pictures=$(awk '$2 == "ICON" { print $1, $3 }' "$cursor_lines" | tr -d '"')
 [[ $(wc -l <<<"$group_ids") == $(($(wc -l <<<"$cursor_pictures") + 1)) ]] ||
   fail "expected the application icon and the cursor pictures at 100 % and for scaled displays: $group_ids"
@@ -33,6 +34,12 @@ widths_of() {
   resource --type=14 --name="$1" | od -An -tu1 -v -j 6 | tr -s ' \n' ' ' |
     awk '{ for (i = 1; i <= NF; i += 14) print $i }' | tr '\n' ' '
 }
+[[ $(widths_of "$application_icon") == *" 0 " ]] ||
+  fail "the application icon's last picture is not 256 pixels wide: $(widths_of "$application_icon")"
+# Its id: the last two bytes of the tenth 14-byte entry after the group's 6-byte header.
+largest=$(resource --type=14 --name="$application_icon" | word_at $((6 + 9 * 14 + 12)))
+[[ $(resource --type=3 --name="$largest" | od -An -tx1 -N 8 | tr -d ' ') == 89504e470d0a1a0a ]] ||
+  fail "the application icon's 256-pixel picture ($largest) is not a PNG"
 while read -r id file; do
   case $file in
     *_scaled.ico)

@@ -41,10 +41,14 @@ QImage LoadPicture(std::string_view name, const QRect& area) {
 }
 
 QIcon LoadIcon(std::string_view name) {
-  // The file holds each size at rising colour depths, and the last image of a size is the one shown.
+  // The file holds each size at rising colour depths, and the last image of a size is the one shown. Only
+  // the sizes of title and task bars: the 256-pixel picture is Explorer's, a desktop here takes its large
+  // icons from the icon theme, and decoding it would only add a quarter megabyte to the window's properties.
+  constexpr int kLargestWindowIcon = 64;
   const auto lastOfEachSize = [](const std::vector<QSize>& sizes) {
     std::vector<int> chosen;
     for (int i = 0; i < static_cast<int>(sizes.size()); ++i) {
+      if (sizes[i].width() > kLargestWindowIcon) continue;
       const auto same =
           std::find_if(chosen.begin(), chosen.end(), [&](int c) { return sizes[c] == sizes[i]; });
       if (same == chosen.end())
