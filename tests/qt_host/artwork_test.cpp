@@ -196,6 +196,9 @@ TEST(Artwork, TheIconHasItsThreeSizes) {
 TEST(Artwork, TheIconShowsTheLastImageOfEachSizeInTheFile) {
   // The file holds each size at rising colour depths: the deepest, last, is the one to show.
   QImageReader reader(QStringLiteral(STOPWATCH_RESOURCES_DIR "/appicon.ico"), "ico");
+  // Qt's ICO reader alone, as the program reads it: a reader that detects the format asks every image plugin
+  // in turn, loading each, and a plugin once loaded stays in the process for the tests after this one.
+  reader.setAutoDetectImageFormat(false);
   std::vector<QImage> lastOfSize;
   for (int i = 0; i < reader.imageCount(); ++i) {
     ASSERT_TRUE(reader.jumpToImage(i));
@@ -229,17 +232,28 @@ TEST(Artwork, CursorsKeepTheirMasksAndHotSpots) {
   }
 }
 
-TEST(Artwork, ReadingTheIconsLoadsNoImagePluginButQtsIcoReader) {
-  qt_host::LoadIcon("appicon");
-  qt_host::LoadCursor("startstop");
+// The image plugins mapped into this process: every one loaded so far, by any test, as none is unloaded.
+QStringList MappedImagePlugins() {
   QFile maps(QStringLiteral("/proc/self/maps"));
-  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  if (!maps.open(QIODevice::ReadOnly)) ADD_FAILURE() << "cannot read /proc/self/maps";
   QStringList plugins;
   for (const QByteArray& line : maps.readAll().split('\n'))
     if (line.contains("/imageformats/")) plugins += QString::fromUtf8(line.mid(line.lastIndexOf('/') + 1));
   plugins.removeDuplicates();
-  EXPECT_EQ(plugins, QStringList{QStringLiteral("libqico.so")})  // each further one maps a library of its own
-      << plugins.join(QStringLiteral(", ")).toStdString();
+  return plugins;
+}
+
+TEST(Artwork, ReadingTheIconsLoadsNoImagePluginButQtsIcoReader) {
+  const QStringList before = MappedImagePlugins();
+  qt_host::LoadIcon("appicon");
+  qt_host::LoadCursor("startstop");
+  const QStringList after = MappedImagePlugins();
+  QStringList added = after;
+  for (const QString& plugin : before) added.removeAll(plugin);
+  added.removeAll(QStringLiteral("libqico.so"));
+  EXPECT_TRUE(added.isEmpty())  // each further one maps a library of its own
+      << added.join(QStringLiteral(", ")).toStdString();
+  EXPECT_TRUE(after.contains(QStringLiteral("libqico.so"))) << after.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace
