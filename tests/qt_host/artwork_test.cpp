@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(SkinBitmap, SkinBitmapArea,
                                          AreaCase{"PastTheEdges", QRect(3, 2, 10, 10), QRect(3, 2, 2, 2)}),
                          RowName());
 
-TEST(SkinBitmap, GivesEveryRowOfAPictureTooLargeToConvertInOnePiece) {
-  // 300 x 700: converted in strips of rows. Each pixel names its place: red for x, green and blue for the
+TEST(SkinBitmap, GivesEveryRowOfALargePicturesArea) {
+  // 300 x 700, as large as a scaled render. Each pixel names its place: red for x, green and blue for the
   // top-down row; the area starts off the left edge and above the last row.
   const auto place = [](int x, int y) {
     return static_cast<std::uint32_t>((x & 31) << 10 | (y & 31) << 5 | y >> 5);
