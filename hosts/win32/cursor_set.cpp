@@ -1,12 +1,10 @@
 #include "cursor_set.h"
 
-#include <cstdlib>
-
 #include "display_scale.h"
 #include "forms/label.h"
 #include "resource_names.h"
 #include "resources/cursor_hot_spots.h"
-#include "resources/scaled_artwork.h"
+#include "resources/pixel_rules.h"
 
 namespace win32_host {
 namespace {
@@ -20,12 +18,8 @@ POINT HotSpot(std::string_view name) {
 
 // The hot spot in the image of `size` pixels: the drawn one nearest that size, scaled to it.
 POINT ScaledHotSpotOf(std::string_view name, int size) {
-  const scaled_artwork::CursorHotSpot* nearest = nullptr;
-  for (const auto& spot : scaled_artwork::kCursorHotSpots)
-    if (spot.name == name && (!nearest || std::abs(spot.size - size) < std::abs(nearest->size - size)))
-      nearest = &spot;
-  if (!nearest) return {0, 0};
-  return {MulDiv(nearest->x, size, nearest->size), MulDiv(nearest->y, size, nearest->size)};
+  const auto scaled = pixel_rules::ScaledCursorOf(name, size);
+  return scaled ? POINT{scaled->x, scaled->y} : POINT{0, 0};
 }
 
 // An icon turned into a cursor: same pictures, plus the point that clicks.

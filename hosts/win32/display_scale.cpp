@@ -1,14 +1,9 @@
 #include "display_scale.h"
 
+#include "resources/pixel_rules.h"
+
 namespace win32_host {
 namespace {
-
-// Rounds down, also below zero (a captured pointer can lie left of or above the window).
-int FloorDiv(long long numerator, long long denominator) {
-  long long quotient = numerator / denominator;
-  if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0))) --quotient;
-  return static_cast<int>(quotient);
-}
 
 // Functions of newer systems, looked up so that the program still starts where they are missing.
 template <typename Function>
@@ -27,12 +22,11 @@ int SystemDpi() {
 }
 
 int DisplayScale::toDevice(int skin) const {
-  return FloorDiv(2LL * skin * dpi + kBaseDpi, 2LL * kBaseDpi);  // round(skin * dpi / 96), halves up
+  return pixel_rules::ToDevice(skin, {static_cast<double>(dpi), kBaseDpi});
 }
 
 int DisplayScale::toSkin(int device) const {
-  // The largest x with round(x * dpi / 96) <= device, i.e. x < (device + 1/2) * 96 / dpi.
-  return -FloorDiv(-(2LL * device + 1) * kBaseDpi, 2LL * dpi) - 1;
+  return pixel_rules::ToForm(device, {static_cast<double>(dpi), kBaseDpi});
 }
 
 forms::Rect DisplayScale::toDevice(const forms::Rect& skin) const {

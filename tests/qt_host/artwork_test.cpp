@@ -127,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(SkinBitmap, SkinBitmapArea,
                                          AreaCase{"PastTheEdges", QRect(3, 2, 10, 10), QRect(3, 2, 2, 2)}),
                          RowName());
 
-TEST(SkinBitmap, GivesEveryRowOfAPictureTooLargeToConvertInOnePiece) {
-  // 300 x 700: converted in strips of rows. Each pixel names its place: red for x, green and blue for the
+TEST(SkinBitmap, GivesEveryRowOfALargePicturesArea) {
+  // 300 x 700, as large as a scaled render. Each pixel names its place: red for x, green and blue for the
   // top-down row; the area starts off the left edge and above the last row.
   const auto place = [](int x, int y) {
     return static_cast<std::uint32_t>((x & 31) << 10 | (y & 31) << 5 | y >> 5);
@@ -199,6 +199,9 @@ TEST(Artwork, TheIconShowsTheLastImageOfEachSizeInTheFile) {
   // The file holds each size at rising colour depths: the deepest, last, is the one to show. The window
   // leaves out Explorer's 256-pixel picture.
   QImageReader reader(QStringLiteral(STOPWATCH_RESOURCES_DIR "/appicon.ico"), "ico");
+  // Qt's ICO reader alone, as the program reads it: a reader that detects the format asks every image plugin
+  // in turn, loading each, and a plugin once loaded stays in the process for the tests after this one.
+  reader.setAutoDetectImageFormat(false);
   std::vector<QImage> lastOfSize;
   for (int i = 0; i < reader.imageCount(); ++i) {
     ASSERT_TRUE(reader.jumpToImage(i));
@@ -233,17 +236,28 @@ TEST(Artwork, CursorsKeepTheirMasksAndHotSpots) {
   }
 }
 
-TEST(Artwork, ReadingTheIconsLoadsNoImagePluginButQtsIcoReader) {
-  qt_host::LoadIcon("appicon");
-  qt_host::LoadCursor("startstop");
+// The image plugins mapped into this process: every one loaded so far, by any test, as none is unloaded.
+QStringList MappedImagePlugins() {
   QFile maps(QStringLiteral("/proc/self/maps"));
-  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  if (!maps.open(QIODevice::ReadOnly)) ADD_FAILURE() << "cannot read /proc/self/maps";
   QStringList plugins;
   for (const QByteArray& line : maps.readAll().split('\n'))
     if (line.contains("/imageformats/")) plugins += QString::fromUtf8(line.mid(line.lastIndexOf('/') + 1));
   plugins.removeDuplicates();
-  EXPECT_EQ(plugins, QStringList{QStringLiteral("libqico.so")})  // each further one maps a library of its own
-      << plugins.join(QStringLiteral(", ")).toStdString();
+  return plugins;
+}
+
+TEST(Artwork, ReadingTheIconsLoadsNoImagePluginButQtsIcoReader) {
+  const QStringList before = MappedImagePlugins();
+  qt_host::LoadIcon("appicon");
+  qt_host::LoadCursor("startstop");
+  const QStringList after = MappedImagePlugins();
+  QStringList added = after;
+  for (const QString& plugin : before) added.removeAll(plugin);
+  added.removeAll(QStringLiteral("libqico.so"));
+  EXPECT_TRUE(added.isEmpty())  // each further one maps a library of its own
+      << added.join(QStringLiteral(", ")).toStdString();
+  EXPECT_TRUE(after.contains(QStringLiteral("libqico.so"))) << after.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace

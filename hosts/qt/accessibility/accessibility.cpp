@@ -5,12 +5,12 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "forms/form.h"
 #include "forms/label.h"
 #include "qt_geometry.h"
+#include "resources/pixel_rules.h"
 
 namespace qt_host {
 namespace {
@@ -252,8 +252,9 @@ QRect FormAccessibility::screenBox(const forms::Rect& box) const {
   const double ratio = window_.devicePixelRatio();
   const QPoint screenOrigin = window_.screen() ? window_.screen()->geometry().topLeft() : QPoint();
   const QPoint window = window_.mapToGlobal(QPoint(0, 0)) - screenOrigin;
-  const auto device = [ratio](int x) { return static_cast<int>(std::lround(x * ratio)); };
-  const QPoint origin = screenOrigin + QPoint(device(window.x()), device(window.y()));
+  const auto device = [ratio](int x) { return pixel_rules::ToDevice(x, {ratio}); };
+  // The window's own position, which can lie left of the screen, as Qt places it: halves away from zero.
+  const QPoint origin = screenOrigin + QPoint(qRound(window.x() * ratio), qRound(window.y() * ratio));
   return QRect(
       QPoint(origin.x() + device(box.left), origin.y() + device(box.top)),
       QPoint(origin.x() + device(box.left + box.width) - 1, origin.y() + device(box.top + box.height) - 1));
@@ -263,8 +264,7 @@ QRect FormAccessibility::screenBox(const forms::Rect& box) const {
 QPoint FormAccessibility::clientPoint(QPoint screen) const {
   const double ratio = window_.devicePixelRatio();
   const QRect window = screenBox({0, 0, 0, 0});
-  // The last skin x with round(x * ratio) <= device.
-  const auto skin = [ratio](int device) { return static_cast<int>(std::ceil((device + 0.5) / ratio)) - 1; };
+  const auto skin = [ratio](int device) { return pixel_rules::ToForm(device, {ratio}); };
   return {skin(screen.x() - window.x()), skin(screen.y() - window.y())};
 }
 

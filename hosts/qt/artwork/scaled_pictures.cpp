@@ -3,10 +3,11 @@
 #include <QFile>
 #include <QPixmap>
 #include <cmath>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "artwork.h"
+#include "resources/pixel_rules.h"
 #include "resources/skin_scaling.h"
 #include "skin_bitmap.h"
 
@@ -27,15 +28,17 @@ int Rounded(qreal value) {
 }  // namespace
 
 QRect ToDevicePixels(const QRect& box, qreal ratio) {
-  const QPoint topLeft(Rounded(box.left() * ratio), Rounded(box.top() * ratio));
-  const QPoint end(Rounded((box.left() + box.width()) * ratio), Rounded((box.top() + box.height()) * ratio));
+  const auto device = [ratio](int x) { return pixel_rules::ToDevice(x, {ratio}); };
+  const QPoint topLeft(device(box.left()), device(box.top()));
+  const QPoint end(device(box.left() + box.width()), device(box.top() + box.height()));
   return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
 }
 
 QImage LoadPictureForRatio(std::string_view name, QSize clientSize, qreal ratio) {
   if (ratio == 1.0) return LoadPicture(name, QRect(QPoint(), clientSize));
 
-  const QSize size(Rounded(clientSize.width() * ratio), Rounded(clientSize.height() * ratio));
+  const QSize size(pixel_rules::ToDevice(clientSize.width(), {ratio}),
+                   pixel_rules::ToDevice(clientSize.height(), {ratio}));
   const int percent = Rounded(ratio * 100);
   const scaled_artwork::SkinRender& render = skin_scaling::NearestRender(percent);
   const QImage drawn =
@@ -57,19 +60,16 @@ QImage LoadPictureForRatio(std::string_view name, QSize clientSize, qreal ratio)
 
 QCursor LoadCursorForRatio(std::string_view name, qreal ratio) {
   if (ratio == 1.0) return LoadCursor(name);
-  const int size = Rounded(kBaseCursorSize * ratio);
-  const scaled_artwork::CursorHotSpot* nearest = nullptr;
-  for (const auto& spot : scaled_artwork::kCursorHotSpots)
-    if (spot.name == name && (!nearest || std::abs(spot.size - size) < std::abs(nearest->size - size)))
-      nearest = &spot;
-  if (!nearest) return LoadCursor(name);
+  const int size = pixel_rules::ToDevice(kBaseCursorSize, {ratio});
+  const std::optional<pixel_rules::ScaledCursor> scaled = pixel_rules::ScaledCursorOf(name, size);
+  if (!scaled) return LoadCursor(name);
   // The file holds one image per cursor size.
-  QImage image = LoadIconImage(std::string(name) + "_scaled", nearest->size);
+  QImage image = LoadIconImage(std::string(name) + "_scaled", scaled->drawnSize);
   if (image.isNull()) return LoadCursor(name);
-  if (nearest->size != size) image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  if (scaled->drawnSize != size)
+    image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   // In device pixels: the X server shows cursor images as they are.
-  return QCursor(QPixmap::fromImage(image), nearest->x * size / nearest->size,
-                 nearest->y * size / nearest->size);
+  return QCursor(QPixmap::fromImage(image), scaled->x, scaled->y);
 }
 
 }  // namespace qt_host
