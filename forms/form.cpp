@@ -28,6 +28,12 @@ Timer* Form::findTimer(std::string_view name) const {
   return nullptr;
 }
 
+std::string_view Form::clickAnnouncement(const Label& label) const {
+  for (const ClickAnnouncement& row : clickAnnouncements_)
+    if (label.name() == row.label) return row.words;
+  return {};
+}
+
 void Form::load() {
   if (Load) dispatch(Load);
 }
@@ -61,7 +67,7 @@ void Form::mouseReleased(MouseButton button, Point position) {
   if (ended_ || button != MouseButton::Left || !pressedLabel_) return;
   Label* label = pressedLabel_;
   pressedLabel_ = nullptr;
-  if (label->box().contains(position) && label->Click) dispatch(label->Click);
+  if (label->box().contains(position)) click(*label);
 }
 
 void Form::mousePressCancelled() {
@@ -70,7 +76,13 @@ void Form::mousePressCancelled() {
 
 void Form::doAccessibleAction(const Label& label) {
   if (ended_ || label.accessible().action != AccessibleAction::Press) return;
-  if (label.Click) dispatch(label.Click);
+  click(label);
+}
+
+void Form::click(const Label& label) {
+  if (!label.Click) return;
+  if (host_) host_->labelClicked(label);
+  dispatch(label.Click);
 }
 
 Cursor Form::cursorAt(Point position) const {

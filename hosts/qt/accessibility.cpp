@@ -281,6 +281,12 @@ void FormAccessibility::timerChanged(const forms::Timer& timer) {
         &window_, [this] { announce(); }, Qt::QueuedConnection);
 }
 
+void FormAccessibility::labelClicked(const forms::Label& label) {
+  if (announcements_.noteClick(form_.clickAnnouncement(label)))
+    QMetaObject::invokeMethod(
+        &window_, [this] { announce(); }, Qt::QueuedConnection);
+}
+
 void FormAccessibility::announce() {
   const std::string_view words = announcements_.take();
   if (words.empty()) return;

@@ -242,9 +242,9 @@ TEST_F(AccessibleStopwatch, WhileCountingOnlyTheSecondsAndMinutesTellTheirChange
   EXPECT_EQ(count(EVENT_OBJECT_VALUECHANGE, kMinutes), 1);
 }
 
-// A screen reader speaks an alert though nothing has the focus: starting and stopping the count raise one
-// each, and the first press, which only shows the word, raises none.
-TEST_F(AccessibleStopwatch, StartingAndStoppingTheCountAreEachAnnouncedOnceAsAnAlert) {
+// A screen reader speaks an alert though nothing has the focus: the first press, which only shows the word,
+// starting and stopping the count and a reset raise one each, and the count raises none.
+TEST_F(AccessibleStopwatch, TheFirstPressAStartAStopAndAResetAreEachAnnouncedOnceAsAnAlert) {
   std::vector<std::string> alerts;
   gAlerts = &alerts;
   const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, &OnAlert,
@@ -252,18 +252,18 @@ TEST_F(AccessibleStopwatch, StartingAndStoppingTheCountAreEachAnnouncedOnceAsAnA
   ASSERT_NE(hook, nullptr);
 
   ASSERT_TRUE(press(kStartStop));  // shows Start only
-  ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return name(kStartStop) == "Start"; }));
-  PumpMessagesFor(watch.window(), 100);
-  EXPECT_EQ(alerts, std::vector<std::string>{}) << "nothing starts with the first press";
-  ASSERT_TRUE(press(kStartStop));
   ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return alerts.size() == 1; }));
-  ASSERT_TRUE(watch.pumpTicks(3));
   ASSERT_TRUE(press(kStartStop));
   ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return alerts.size() == 2; }));
+  ASSERT_TRUE(watch.pumpTicks(3));
+  ASSERT_TRUE(press(kStartStop));
+  ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return alerts.size() == 3; }));
+  ASSERT_TRUE(press(kReset));
+  ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return alerts.size() == 4; }));
   PumpMessagesFor(watch.window(), 100);  // for anything late
   UnhookWinEvent(hook);
   gAlerts = nullptr;
-  EXPECT_EQ(alerts, (std::vector<std::string>{"Started", "Stopped"}));
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Ready", "Started", "Stopped", "Reset to zero"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,9 @@ class Form {
   const std::vector<Label*>& labels() const { return labels_; }
   const std::vector<Timer*>& timers() const { return timers_; }
   Label* findLabel(std::string_view name) const;
+  // What is announced of a click on the label, or nothing.
+  std::string_view clickAnnouncement(const Label& label) const;
+  void announceClicks(std::span<const ClickAnnouncement> rows) { clickAnnouncements_ = rows; }
   Timer* findTimer(std::string_view name) const;
 
   std::function<void()> Load;
@@ -82,6 +86,7 @@ class Form {
 
  private:
   Label* labelAt(Point position);
+  void click(const Label& label);
 
   std::string_view title_;
   Size clientSize_;
@@ -90,6 +95,7 @@ class Form {
   AccessibleWindowSpec accessible_;
   std::vector<Label*> labels_;
   std::vector<Timer*> timers_;
+  std::span<const ClickAnnouncement> clickAnnouncements_;
   Host* host_ = nullptr;
   Label* pressedLabel_ = nullptr;  // the label a left press went down on, until its release
   bool ended_ = false;
