@@ -6,6 +6,7 @@
 #include "forms/label.h"
 #include "forms/painter.h"
 #include "forms/timer.h"
+#include "translations/messages.h"
 
 namespace forms {
 
@@ -32,6 +33,18 @@ std::string_view Form::clickAnnouncement(const Label& label) const {
   for (const ClickAnnouncement& row : clickAnnouncements_)
     if (label.name() == row.label) return row.words;
   return {};
+}
+
+translations::Messages Form::messages() const {
+  return translations::Messages(language_);
+}
+
+void Form::setMessages(const translations::Messages& messages) {
+  language_ = messages.catalog();
+}
+
+std::string_view Form::inUserLanguage(std::string_view english) const {
+  return messages().text(english);
 }
 
 void Form::load() {

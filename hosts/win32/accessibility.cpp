@@ -83,7 +83,7 @@ void FormAccessibility::labelClicked(const forms::Label& label) {
 void FormAccessibility::announce() {
   const std::string_view words = announcements_.take();
   if (words.empty()) return;
-  announcement_ = words;
+  announcement_ = form_.inUserLanguage(words);
   NotifyWinEvent(EVENT_SYSTEM_ALERT, window_, OBJID_CLIENT, AccessibleForm::AlertChild(form_));
 }
 

@@ -11,6 +11,11 @@
 #include "forms/mouse.h"
 #include "forms/native_handle.h"
 
+namespace translations {
+class Messages;
+struct Catalog;
+}  // namespace translations
+
 namespace forms {
 
 class Host;
@@ -44,6 +49,12 @@ class Form {
   std::string_view background() const { return background_; }
   std::string_view icon() const { return icon_; }
   const AccessibleWindowSpec& accessible() const { return accessible_; }
+  // The language a screen reader is told everything in, which the host chooses as the user's; English until
+  // then.
+  translations::Messages messages() const;
+  void setMessages(const translations::Messages& messages);
+  // A text of the form's (a name, a description, an announcement) in that language.
+  std::string_view inUserLanguage(std::string_view english) const;
   const std::vector<Label*>& labels() const { return labels_; }
   const std::vector<Timer*>& timers() const { return timers_; }
   Label* findLabel(std::string_view name) const;
@@ -96,6 +107,7 @@ class Form {
   std::vector<Label*> labels_;
   std::vector<Timer*> timers_;
   std::span<const ClickAnnouncement> clickAnnouncements_;
+  const translations::Catalog* language_ = nullptr;  // English
   Host* host_ = nullptr;
   Label* pressedLabel_ = nullptr;  // the label a left press went down on, until its release
   bool ended_ = false;
