@@ -173,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnnouncedRow{"AStartAndStopInOneEventSayNothing", {{true, false}}, {""}},
         AnnouncedRow{"AStopAndStartInOneEventWhileRunningSayNothing", {{true}, {false, true}}, {"Going", ""}},
         AnnouncedRow{"AnEventThatChangesNothingSaysNothing", {{}, {true}, {}}, {"", "Going", ""}},
-        AnnouncedRow{"AClickThatStartsNothingSaysItsWordsOnce", {{}, {}, {}}, {"Pressed", "Pressed", ""},
+        AnnouncedRow{"AClickThatStartsNothingSaysItsWordsOnce",
+                     {{}, {}, {}},
+                     {"Pressed", "Pressed", ""},
                      {true, true, false}},
         AnnouncedRow{"AClickThatStartsSaysOnlyThat", {{true}, {false}}, {"Going", "Halted"}, {true, true}},
         AnnouncedRow{"AClickWhoseStartAndStopCancelSaysNothing", {{true, false}}, {""}, {true}}),
@@ -235,7 +237,7 @@ TEST(StopwatchAccessibility, WhatASightedUserSeesAnsweredIsAnnouncedOnceAndCount
     event();
     announced.push_back(host.take());
   };
-  after([&] { watch.click(watch.form.cmdstart); });                   // shows "Start"
+  after([&] { watch.click(watch.form.cmdstart); });                    // shows "Start"
   after([&] { watch.form.doAccessibleAction(watch.form.cmdstart); });  // starts
   after([&] { watch.ticks(200); });
   after([&] { watch.click(watch.form.cmdreset); });  // while counting
