@@ -178,9 +178,11 @@ class Session:
 
     def start_program(self, extra_env):
         """Starts the stopwatch with `extra_env` added to the environment and waits for its window."""
+        # In English unless the case asks for a language, whatever the locale of the one running the tests.
         program_env = {k: v for k, v in os.environ.items()
-                       if k not in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY")}
-        program_env.update(extra_env, DISPLAY=self.display)
+                       if k not in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY",
+                                    "LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+        program_env.update({"LANG": "C.UTF-8"}, **extra_env, DISPLAY=self.display)
         self.stopwatch = self._start([PROGRAM], env=program_env)
         self.window = pump_until(self._find_window, START_PATIENCE_S)
         if self.window is None:
@@ -380,7 +382,7 @@ class StopwatchInEachLanguage(unittest.TestCase):
         self.addCleanup(self.session.close)
 
     def start(self, locale):
-        self.session.start_program({"LANG": locale, "LOCPATH": self.locales.name, "LANGUAGE": "", "LC_ALL": ""})
+        self.session.start_program({"LANG": locale, "LOCPATH": self.locales.name})
         self.addCleanup(self.session.stop_program)
 
     def announced_after(self, index):
