@@ -40,7 +40,8 @@ inline constexpr forms::LabelSpec kLabelTable[] = {
 // A screen reader announces the count starting and stopping, and the clicks a sighted user sees answered
 // otherwise: the first on the top pusher, which shows "Start", and a reset.
 inline constexpr forms::TimerSpec kTimerTable[] = {{"Timer", 20, {"Started", "Stopped"}}};
-inline constexpr forms::ClickAnnouncement kClickAnnouncements[] = {{"cmdstart", "Ready"}, {"cmdreset", "Reset to zero"}};
+inline constexpr forms::ClickAnnouncement kClickAnnouncements[] = {{"cmdstart", "Ready"},
+                                                                   {"cmdreset", "Reset to zero"}};
 
 // The lookups run while compiling: a name that is in no table fails the build ("no such control").
 template <class Row, std::size_t N>
@@ -62,7 +63,8 @@ consteval bool EveryClickAnnouncementNamesALabel() {
     if (!HasRow(kLabelTable, row.label)) return false;
   return true;
 }
-static_assert(EveryClickAnnouncementNamesALabel(), "a click announcement names a label the form does not have");
+static_assert(EveryClickAnnouncementNamesALabel(),
+              "a click announcement names a label the form does not have");
 
 consteval const forms::LabelSpec& LabelNamed(std::string_view name) {
   return RowNamed(kLabelTable, name);
