@@ -2,7 +2,10 @@
 // language is chosen from what gettext reads.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -207,5 +210,57 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceRow{"AListEndsAtC", "en_US.UTF-8", "C:de", {"C", "de"}, ""},
         ChoiceRow{"English", "en_US.UTF-8", nullptr, {"en_US.UTF-8"}, ""}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The same choice as GNU gettext's own (the C library's, through the gettext tool) for the same environment,
+// reading the program's catalogs laid out as gettext looks for them.
+struct GettextRow {
+  const char* environment;
+  const char* messagesLocale;  // what setlocale gives the messages category there
+  const char* languageVariable;
+};
+
+class AgreesWithGettext : public testing::TestWithParam<GettextRow> {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = std::filesystem::temp_directory_path() / ("split-second-catalogs-" + std::to_string(getpid()));
+    for (const auto& entry : std::filesystem::directory_iterator(STOPWATCH_CATALOG_DIR)) {
+      const auto messages = folder_ / entry.path().stem() / "LC_MESSAGES";
+      std::filesystem::create_directories(messages);
+      std::filesystem::copy_file(entry.path(), messages / "split-second.mo");
+    }
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+
+  static std::string gettext(const char* environment, const char* english) {
+    const std::string command = std::string("env -i ") + environment + " TEXTDOMAINDIR=" + folder_.string() +
+                                " gettext -d split-second '" + english + "'";
+    FILE* output = popen(command.c_str(), "r");
+    if (!output) return "(could not run gettext)";
+    std::string said;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, output)) said += buffer;
+    return pclose(output) == 0 ? said : "(gettext failed: " + said + ")";
+  }
+
+  static inline std::filesystem::path folder_;
+};
+
+TEST_P(AgreesWithGettext, ForTheSameEnvironment) {
+  const GettextRow& row = GetParam();
+  const Messages messages =
+      Messages::ForLanguages(translations::GettextLanguages(row.messagesLocale, row.languageVariable));
+  for (const char* english : {"Ready", "Reset to zero"})
+    EXPECT_EQ(messages.text(english), gettext(row.environment, english)) << row.environment;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, AgreesWithGettext,
+    testing::Values(GettextRow{"LANG=C.UTF-8 LANGUAGE=pl", "C.UTF-8", "pl"},
+                    GettextRow{"LANG=C LANGUAGE=pl", "C", "pl"},
+                    GettextRow{"LANG=xx_YY.UTF-8 LANGUAGE=pl", "C", "pl"},  // a locale no system has is C
+                    GettextRow{"LC_ALL=C.UTF-8 LANGUAGE=C:de", "C.UTF-8", "C:de"},
+                    GettextRow{"LANG=C.UTF-8 LANGUAGE=xx:fr_CA.UTF-8:de", "C.UTF-8", "xx:fr_CA.UTF-8:de"},
+                    GettextRow{"LANG=C.UTF-8 LANGUAGE=pt:zh:ru_UA@latin", "C.UTF-8", "pt:zh:ru_UA@latin"},
+                    GettextRow{"LANG=C.UTF-8 LANGUAGE=pt_BR.UTF-8", "C.UTF-8", "pt_BR.UTF-8"}));
 
 }  // namespace
