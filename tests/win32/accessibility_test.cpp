@@ -12,6 +12,7 @@
 #include "tests/win32/accessible_child.h"
 #include "tests/win32/message_pump.h"
 #include "tests/win32/open_stopwatch.h"
+#include "translations/messages.h"
 
 namespace {
 
@@ -264,6 +265,28 @@ TEST_F(AccessibleStopwatch, TheFirstPressAStartAStopAndAResetAreEachAnnouncedOnc
   UnhookWinEvent(hook);
   gAlerts = nullptr;
   EXPECT_EQ(alerts, (std::vector<std::string>{"Ready", "Started", "Stopped", "Reset to zero"}));
+}
+
+// The host passes on the form's language: a count's name in Polish takes each of the language's three plural
+// forms, and the alert says the announcement in Polish.
+TEST_F(AccessibleStopwatch, ACountsNameAndAnAlertComeInTheFormsLanguage) {
+  watch.form().setMessages(translations::Messages::ForLanguages({"pl_PL"}));
+  std::vector<std::string> seconds;
+  for (const char* count : {"1", "2", "5", "22"}) {
+    watch.show("0", count, "0");
+    seconds.push_back(name(kSeconds).value_or("(none)"));
+  }
+  EXPECT_EQ(seconds, (std::vector<std::string>{"1 sekunda", "2 sekundy", "5 sekund", "22 sekundy"}));
+  std::vector<std::string> alerts;
+  gAlerts = &alerts;
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, &OnAlert,
+                                             GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  ASSERT_TRUE(press(kReset));
+  ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return alerts.size() == 1; }));
+  UnhookWinEvent(hook);
+  gAlerts = nullptr;
+  EXPECT_EQ(alerts, std::vector<std::string>{"Wyzerowano"});
 }
 
 }  // namespace
