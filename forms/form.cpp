@@ -6,6 +6,7 @@
 #include "forms/label.h"
 #include "forms/painter.h"
 #include "forms/timer.h"
+#include "translations/messages.h"
 
 namespace forms {
 
@@ -26,6 +27,24 @@ Timer* Form::findTimer(std::string_view name) const {
   for (Timer* timer : timers_)
     if (timer->name() == name) return timer;
   return nullptr;
+}
+
+std::string_view Form::clickAnnouncement(const Label& label) const {
+  for (const ClickAnnouncement& row : clickAnnouncements_)
+    if (label.name() == row.label) return row.words;
+  return {};
+}
+
+translations::Messages Form::messages() const {
+  return translations::Messages(language_);
+}
+
+void Form::setMessages(const translations::Messages& messages) {
+  language_ = messages.catalog();
+}
+
+std::string_view Form::inUserLanguage(std::string_view english) const {
+  return messages().text(english);
 }
 
 void Form::load() {
@@ -61,7 +80,7 @@ void Form::mouseReleased(MouseButton button, Point position) {
   if (ended_ || button != MouseButton::Left || !pressedLabel_) return;
   Label* label = pressedLabel_;
   pressedLabel_ = nullptr;
-  if (label->box().contains(position) && label->Click) dispatch(label->Click);
+  if (label->box().contains(position)) click(*label);
 }
 
 void Form::mousePressCancelled() {
@@ -70,7 +89,13 @@ void Form::mousePressCancelled() {
 
 void Form::doAccessibleAction(const Label& label) {
   if (ended_ || label.accessible().action != AccessibleAction::Press) return;
-  if (label.Click) dispatch(label.Click);
+  click(label);
+}
+
+void Form::click(const Label& label) {
+  if (!label.Click) return;
+  if (host_) host_->labelClicked(label);
+  dispatch(label.Click);
 }
 
 Cursor Form::cursorAt(Point position) const {

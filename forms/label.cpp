@@ -1,6 +1,7 @@
 #include "forms/label.h"
 
 #include "forms/form.h"
+#include "translations/messages.h"
 
 namespace forms {
 
@@ -15,17 +16,33 @@ Label::Label(Form& owner, const LabelSpec& spec)
   owner_.add(*this);
 }
 
+namespace {
+
+// The number a count display shows; a text that is no plain number takes the form of many.
+unsigned long long CountShown(const std::string& text) {
+  unsigned long long count = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return 2;
+    count = count * 10 + static_cast<unsigned long long>(digit - '0');
+  }
+  return text.empty() ? 2 : count;
+}
+
+}  // namespace
+
 std::string Label::accessibleName() const {
+  const translations::Messages messages = owner_.messages();
   switch (accessible_.naming) {
     case AccessibleNaming::Fixed:
       break;
     case AccessibleNaming::ByText:
-      if (!text_.empty()) return text_;
+      if (!text_.empty()) return std::string(messages.text(text_));
       break;
     case AccessibleNaming::Count:
-      return text_ + " " + (text_ == "1" ? accessible_.nameOfOne : accessible_.name);
+      return text_ + " " +
+             std::string(messages.plural(accessible_.nameOfOne, accessible_.name, CountShown(text_)));
   }
-  return accessible_.name;
+  return std::string(messages.text(accessible_.name));
 }
 
 void Label::setText(std::string_view text) {

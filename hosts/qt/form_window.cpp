@@ -156,6 +156,10 @@ void FormWindow::deliverTick(forms::Timer& timer) {
   paintChangedText();
 }
 
+void FormWindow::labelClicked(const forms::Label& label) {
+  accessibility_.labelClicked(label);
+}
+
 void FormWindow::timerChanged(const forms::Timer& timer) {
   accessibility_.timerChanged(timer);
   const auto& timers = form_.timers();

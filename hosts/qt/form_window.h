@@ -41,6 +41,7 @@ class FormWindow final : public QWindow, public forms::Host {
   // forms::Host
   void textChanged(const forms::Label& label) override;
   void timerChanged(const forms::Timer& timer) override;
+  void labelClicked(const forms::Label& label) override;
   void end() override;
   // What the host's own timer does on each expiry: the tick, then the repaint of what it changed.
   void deliverTick(forms::Timer& timer);

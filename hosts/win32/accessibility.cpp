@@ -75,10 +75,15 @@ void FormAccessibility::timerChanged(const forms::Timer& timer) {
   if (announcements_.note(timer) && window_) PostMessageA(window_, kAnnounceMessage, 0, 0);
 }
 
+void FormAccessibility::labelClicked(const forms::Label& label) {
+  if (announcements_.noteClick(form_.clickAnnouncement(label)) && window_)
+    PostMessageA(window_, kAnnounceMessage, 0, 0);
+}
+
 void FormAccessibility::announce() {
   const std::string_view words = announcements_.take();
   if (words.empty()) return;
-  announcement_ = words;
+  announcement_ = form_.inUserLanguage(words);
   NotifyWinEvent(EVENT_SYSTEM_ALERT, window_, OBJID_CLIENT, AccessibleForm::AlertChild(form_));
 }
 

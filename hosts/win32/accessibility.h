@@ -33,6 +33,8 @@ class FormAccessibility {
   void textChanged(const forms::Label& label);
   // From the host's timerChanged: its start or stop is announced once the current event is handled.
   void timerChanged(const forms::Timer& timer);
+  // From the host's labelClicked: the click's words, if it has any, likewise.
+  void labelClicked(const forms::Label& label);
 
  private:
   void tellChanges();

@@ -131,7 +131,7 @@ HRESULT AccessibleForm::answerText(const VARIANT& child, BSTR* out, const TextOf
 HRESULT AccessibleForm::get_accName(VARIANT child, BSTR* name) {
   return answerText(child, name, [&](Target target, const forms::Label* label) -> std::optional<std::string> {
     if (target == Target::Alert) return announcement_;
-    return label ? label->accessibleName() : std::string(form_->accessible().name);
+    return label ? label->accessibleName() : std::string(form_->inUserLanguage(form_->accessible().name));
   });
 }
 
@@ -146,7 +146,7 @@ HRESULT AccessibleForm::get_accDescription(VARIANT child, BSTR* description) {
   return answerText(child, description,
                     [&](Target target, const forms::Label*) -> std::optional<std::string> {
                       if (target != Target::Window) return std::nullopt;
-                      return form_->accessible().description;
+                      return std::string(form_->inUserLanguage(form_->accessible().description));
                     });
 }
 

@@ -174,6 +174,10 @@ void FormWindow::textChanged(const forms::Label& label) {
   accessibility_.textChanged(label);
 }
 
+void FormWindow::labelClicked(const forms::Label& label) {
+  accessibility_.labelClicked(label);
+}
+
 void FormWindow::timerChanged(const forms::Timer& timer) {
   ticks_.changed(timer);
   accessibility_.timerChanged(timer);

@@ -38,6 +38,7 @@ class FormWindow final : public forms::Host {
   int exitStatus() const override { return exitStatus_; }
   void textChanged(const forms::Label& label) override;
   void timerChanged(const forms::Timer& timer) override;
+  void labelClicked(const forms::Label& label) override;
   void end() override;
   void fail(std::string_view message) override;
   forms::NativeHandle nativeHandle() const override { return window_; }

@@ -50,12 +50,19 @@ foreach(kind desktop metainfo.xml)
   list(APPEND translated ${linux_out}/${file})
 endforeach()
 add_custom_target(translated_desktop_files ALL DEPENDS ${translated})
+# What the program tells a screen reader, as a template, from its own tables.
+set(STOPWATCH_PROGRAM_TEXTS ${linux_out}/program-texts.pot)
+set(STOPWATCH_PROGRAM_TEXTS ${STOPWATCH_PROGRAM_TEXTS} PARENT_SCOPE)
+add_custom_command(OUTPUT ${STOPWATCH_PROGRAM_TEXTS} COMMAND program_texts ${STOPWATCH_PROGRAM_TEXTS}
+  DEPENDS program_texts COMMENT "Listing what the program says" VERBATIM)
+add_custom_target(program_texts_template ALL DEPENDS ${STOPWATCH_PROGRAM_TEXTS})
 # `cmake --build <dir> --target update_translations`: the template anew from the English files, and each
 # language's file brought up to it (new texts then wait there, untranslated, for a translator).
 add_custom_target(update_translations
   COMMAND bash ${STOPWATCH_PO_DIR}/update-translations.sh ${STOPWATCH_UNTRANSLATED_DIR}/${STOPWATCH_APP_ID}.desktop
-          ${STOPWATCH_UNTRANSLATED_DIR}/${STOPWATCH_APP_ID}.metainfo.xml ${package} ${STOPWATCH_BUGTRACKER}
-  VERBATIM)
+          ${STOPWATCH_UNTRANSLATED_DIR}/${STOPWATCH_APP_ID}.metainfo.xml ${STOPWATCH_PROGRAM_TEXTS} ${package}
+          ${STOPWATCH_BUGTRACKER}
+  DEPENDS ${STOPWATCH_PROGRAM_TEXTS} VERBATIM)
 
 configure_file(linux/copyright.in ${linux_out}/copyright @ONLY)
 file(WRITE ${linux_out}/changelog "${STOPWATCH_DEBIAN_CHANGELOG}")

@@ -1,4 +1,5 @@
-"""The stopwatch as a screen reader sees it on Linux: its AT-SPI tree, actions and change events.
+"""The stopwatch as a screen reader sees it on Linux: its AT-SPI tree, actions and change events, in each of its
+languages.
 
 Runs inside a private D-Bus session (dbus-run-session). Each case starts its own virtual X server, the
 session's accessibility bus and the stopwatch, and turns the screen reader on as a screen reader does (the
@@ -19,6 +20,8 @@ import time
 import unittest
 
 import gi
+
+import languages
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
@@ -181,9 +184,11 @@ class Session:
 
     def start_program(self, extra_env):
         """Starts the stopwatch with `extra_env` added to the environment and waits for its window."""
+        # In English unless the case asks for a language, whatever the locale of the one running the tests.
         program_env = {k: v for k, v in os.environ.items()
-                       if k not in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY")}
-        program_env.update(extra_env, DISPLAY=self.display)
+                       if k not in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY",
+                                    "LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+        program_env.update({"LANG": "C.UTF-8"}, **extra_env, DISPLAY=self.display)
         self.stopwatch = self._start([PROGRAM], env=program_env)
         self.window = pump_until(self._find_window, START_PATIENCE_S)
         if self.window is None:
@@ -369,6 +374,53 @@ class StopwatchOnTheAccessibilityBus(unittest.TestCase):
         self.assertLessEqual(len(told_seconds), counted // TICKS_PER_SECOND_STEP + 1)
         self.assertEqual(events.of(inserted, MINUTES), [])
         self.assertEqual(events.of(Events.KINDS[1], START_STOP), ["Start", "Stop"])
+
+
+class StopwatchInEachLanguage(unittest.TestCase):
+    """Names, counts and announcements in the user's language, from the locale alone (LANG, as a desktop
+    session sets it; LANGUAGE unset), with the drawn word left as it is."""
+
+    def setUp(self):
+        self.locales = tempfile.TemporaryDirectory()
+        self.addCleanup(self.locales.cleanup)
+        languages.make_locales(self.locales.name, languages.SPOKEN)
+        self.session = Session(with_program=False)
+        self.addCleanup(self.session.close)
+
+    def start(self, locale):
+        self.session.start_program({"LANG": locale, "LOCPATH": self.locales.name})
+        self.addCleanup(self.session.stop_program)
+
+    def announced_after(self, index):
+        announcement = self.session.window.get_child_at_index(len(CHILDREN))
+        before = announcement.get_name()
+        press(self.session.child(index))
+        return pump_until(lambda: announcement.get_name() != before and announcement.get_name())
+
+    def test_each_language_names_the_window_the_displays_and_the_pushers_and_announces_in_it(self):
+        for locale, (description, displays, pushers, announced) in languages.SPOKEN.items():
+            with self.subTest(locale):
+                self.start(locale)
+                window = self.session.window
+                self.assertEqual((window.get_name(), window.get_description()), ("Split Second", description))
+                names = tuple(self.session.child(i).get_name() for i in range(len(CHILDREN)))
+                self.assertEqual(names, displays + pushers)
+                self.assertEqual((self.announced_after(START_STOP), self.announced_after(RESET)), announced)
+                self.session.stop_program()
+
+    def test_the_counts_take_the_languages_plural_forms(self):
+        self.start("pl_PL.UTF-8")
+        start_stop, seconds = self.session.child(START_STOP), self.session.child(SECONDS)
+        press(start_stop)
+        self.assertTrue(pump_until(lambda: start_stop.get_name() == "Start"), "the first click shows the word")
+        pump_for(0.5)
+        press(start_stop)
+        heard = {}
+        def read():
+            heard.setdefault(text_of(seconds), seconds.get_name())
+            return "5" in heard
+        self.assertTrue(pump_until(read, 60))
+        self.assertEqual([heard.get(n) for n in ("1", "2", "5")], ["1 sekunda", "2 sekundy", "5 sekund"])
 
 
 class StopwatchPlacesAtEachScale(unittest.TestCase):

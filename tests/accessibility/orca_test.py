@@ -1,5 +1,6 @@
 """What Orca, Debian's screen reader, says of the stopwatch: with mouse review over each display and pusher at
-scales 1 and 2, when the count starts and stops, and when the window appears.
+scales 1 and 2, at the first click, when the count starts and stops, at a reset, and when the window appears;
+and of the program in German.
 
 Runs inside a private D-Bus session (dbus-run-session) with one virtual X server, as a user's desktop: the
 session's accessibility bus reports the pointer on it, Orca runs with preferences of the test's own (mouse
@@ -21,11 +22,13 @@ import time
 import unittest
 
 import atspi_test
-from atspi_test import CHILDREN, MINUTES, SECONDS, START_STOP, TICKS, PATIENCE_S, pump_for, pump_until, press
+import languages
+from atspi_test import CHILDREN, MINUTES, RESET, SECONDS, START_STOP, TICKS, PATIENCE_S, pump_for, pump_until, press
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # What each display counts, as spoken with its number.
 COUNTED = {MINUTES: "minutes", SECONDS: "seconds", TICKS: "ticks"}
+ANNOUNCED = re.compile(r"\b(Ready|Started|Stopped|Reset to zero)\b")
 
 DISPLAY_SESSION = None
 BUS = None
@@ -183,22 +186,25 @@ class OrcaReadsTheStopwatch(unittest.TestCase):
         self.hover(START_STOP)
         self.assertIsNotNone(ORCA.wait_to_say(r"^Start\b.*button"), f"Orca said {ORCA.spoken()}")
 
-    def test_starting_and_stopping_are_each_announced_once_and_the_count_is_not_told(self):
+    def test_the_first_click_a_start_a_stop_and_a_reset_are_each_announced_once_and_the_count_is_not_told(self):
+        self.assertIsNotNone(ORCA.wait_to_say(r"^Split Second\b"), "Orca did not take the window up")
+        ORCA.mark()
         start_stop = DISPLAY_SESSION.child(START_STOP)
         press(start_stop)  # shows the word only: the count has not run
-        self.assertTrue(pump_until(lambda: start_stop.get_name() == "Start"))
+        self.assertIsNotNone(ORCA.wait_to_say(r"\bReady\b"), f"Orca said {ORCA.spoken()}")
         pump_for(0.5)
-        ORCA.mark()
         press(start_stop)
         self.assertIsNotNone(ORCA.wait_to_say(r"\bStarted\b"), f"Orca said {ORCA.spoken()}")
         seconds = DISPLAY_SESSION.child(SECONDS)
         self.assertTrue(pump_until(lambda: int(atspi_test.text_of(seconds)) >= 2, 60))
         press(start_stop)
         self.assertIsNotNone(ORCA.wait_to_say(r"\bStopped\b"), f"Orca said {ORCA.spoken()}")
+        press(DISPLAY_SESSION.child(RESET))
+        self.assertIsNotNone(ORCA.wait_to_say(r"\bReset to zero\b"), f"Orca said {ORCA.spoken()}")
         pump_for(0.5)  # for anything said late
         spoken = ORCA.spoken()
-        announced = [word for line in spoken for word in re.findall(r"\b(Started|Stopped)\b", line)]
-        self.assertEqual(announced, ["Started", "Stopped"])
+        announced = [word for line in spoken for word in ANNOUNCED.findall(line)]
+        self.assertEqual(announced, ["Ready", "Started", "Stopped", "Reset to zero"])
         self.assertEqual([line for line in spoken if re.search(r"\d", line)], [], "the count is told unasked")
 
     def test_flat_review_reads_each_displays_number_with_what_it_counts(self):
@@ -223,6 +229,33 @@ class OrcaReadsTheStopwatch(unittest.TestCase):
 
 class OrcaReadsTheStopwatchAtScale2(OrcaReadsTheStopwatch):
     SCALE = 2
+
+
+class OrcaReadsTheStopwatchInGerman(unittest.TestCase):
+    """The program in a German locale (LANG, as a desktop session sets it); Orca itself stays English."""
+
+    SCALE = 1
+    drawn_middle = OrcaReadsTheStopwatch.drawn_middle
+    hover = OrcaReadsTheStopwatch.hover
+
+    def setUp(self):
+        self.locales = tempfile.TemporaryDirectory()
+        self.addCleanup(self.locales.cleanup)
+        languages.make_locales(self.locales.name, ["de_DE.UTF-8"])
+        move_pointer(1, 1)
+        ORCA.mark()
+        DISPLAY_SESSION.start_program({"LANG": "de_DE.UTF-8", "LOCPATH": self.locales.name})
+        self.addCleanup(DISPLAY_SESSION.stop_program)
+
+    def test_hovering_the_seconds_speaks_sekunden_and_the_first_click_and_a_reset_are_announced_in_german(self):
+        self.assertIsNotNone(ORCA.wait_to_say(r"^Split Second\b"), "Orca did not take the window up")
+        self.hover(SECONDS)
+        self.assertIsNotNone(ORCA.wait_to_say(r"\b0 Sekunden\b"), f"Orca said {ORCA.spoken()}")
+        ORCA.mark()
+        press(DISPLAY_SESSION.child(START_STOP))
+        self.assertIsNotNone(ORCA.wait_to_say(r"\bBereit\b"), f"Orca said {ORCA.spoken()}")
+        press(DISPLAY_SESSION.child(RESET))
+        self.assertIsNotNone(ORCA.wait_to_say(r"\bAuf null zurückgesetzt\b"), f"Orca said {ORCA.spoken()}")
 
 
 def main():

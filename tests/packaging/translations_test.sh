@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# translations_test.sh PO_DIR UNTRANSLATED_DIR MERGED_DIR APP_ID PACKAGE BUG_ADDRESS
-# The translations of the desktop entry and the metainfo: the template holds exactly what the English files
-# offer for translation, every language of LINGUAS translates all of it (nothing missing, fuzzy or broken),
+# translations_test.sh PO_DIR UNTRANSLATED_DIR MERGED_DIR PROGRAM_TEXTS APP_ID PACKAGE BUG_ADDRESS
+# The translations of the desktop entry, the metainfo and what the program says: the template holds exactly
+# what the English files and the program's template (PROGRAM_TEXTS) offer for translation, every language of LINGUAS translates all of it (nothing missing, fuzzy or broken),
 # the merged files still pass desktop-file-validate and appstreamcli, and in each language the desktop entry
 # and the metainfo carry the same keywords.
 set -euo pipefail
-po_dir=$1 untranslated=$2 merged=$3 app_id=$4 package=$5 bug_address=$6
+po_dir=$1 untranslated=$2 merged=$3 program_texts=$4 app_id=$5 package=$6 bug_address=$7
 
 source "$(dirname "$0")/../shell/test_helpers.sh"
 require_tools xgettext msgcmp msgfmt desktop-file-validate appstreamcli python3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-bash "$po_dir/make-template.sh" "$untranslated/$app_id.desktop" "$untranslated/$app_id.metainfo.xml" "$work/fresh.pot" \
+bash "$po_dir/make-template.sh" "$untranslated/$app_id.desktop" "$untranslated/$app_id.metainfo.xml" "$program_texts" "$work/fresh.pot" \
   "$package" "$bug_address"
 pot=$po_dir/$package.pot
 # Both ways: no text of the English files is missing from the template, and none is left over in it.

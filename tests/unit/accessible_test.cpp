@@ -136,11 +136,12 @@ TEST(Told, TheNextChangeIsToldFromTheTextLastTold) {
   EXPECT_EQ(told[0].before, "1");
 }
 
-// One event's starts and stops of a timer, then what the host announces once it is handled.
+// One event's click and starts and stops of a timer, then what the host announces once it is handled.
 struct AnnouncedRow {
   const char* name;
   std::vector<std::vector<bool>> events;  // per event, the timer's enabled states written in it
   std::vector<std::string> announced;     // per event, what is announced after it
+  std::vector<bool> clicked = {};         // per event, whether it began with a click that has words
 };
 
 class Announced : public testing::TestWithParam<AnnouncedRow> {};
@@ -151,16 +152,18 @@ TEST_P(Announced, OnceTheEventIsHandled) {
   forms::Timer timer(form, {"timer", 20, {"Going", "Halted"}});
   forms::TimerAnnouncements announcements;
   std::vector<std::string> announced;
-  for (const std::vector<bool>& event : GetParam().events) {
+  const AnnouncedRow& row = GetParam();
+  for (std::size_t i = 0; i < row.events.size(); ++i) {
     int scheduled = 0;
-    for (const bool enabled : event) {
+    if (i < row.clicked.size() && row.clicked[i] && announcements.noteClick("Pressed")) ++scheduled;
+    for (const bool enabled : row.events[i]) {
       timer.setEnabled(enabled);
       if (announcements.note(timer)) ++scheduled;
     }
     EXPECT_LE(scheduled, 1) << "one announcement scheduled per event";
     announced.emplace_back(announcements.take());
   }
-  EXPECT_EQ(announced, GetParam().announced);
+  EXPECT_EQ(announced, row.announced);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,8 +172,20 @@ INSTANTIATE_TEST_SUITE_P(
         AnnouncedRow{"StartThenStop", {{true}, {false}}, {"Going", "Halted"}},
         AnnouncedRow{"AStartAndStopInOneEventSayNothing", {{true, false}}, {""}},
         AnnouncedRow{"AStopAndStartInOneEventWhileRunningSayNothing", {{true}, {false, true}}, {"Going", ""}},
-        AnnouncedRow{"AnEventThatChangesNothingSaysNothing", {{}, {true}, {}}, {"", "Going", ""}}),
+        AnnouncedRow{"AnEventThatChangesNothingSaysNothing", {{}, {true}, {}}, {"", "Going", ""}},
+        AnnouncedRow{"AClickThatStartsNothingSaysItsWordsOnce",
+                     {{}, {}, {}},
+                     {"Pressed", "Pressed", ""},
+                     {true, true, false}},
+        AnnouncedRow{"AClickThatStartsSaysOnlyThat", {{true}, {false}}, {"Going", "Halted"}, {true, true}},
+        AnnouncedRow{"AClickWhoseStartAndStopCancelSaysNothing", {{true, false}}, {""}, {true}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Announced, AClickWithoutWordsSchedulesNothing) {
+  forms::TimerAnnouncements announcements;
+  EXPECT_FALSE(announcements.noteClick(""));
+  EXPECT_EQ(announcements.take(), "");
+}
 
 TEST(Announced, ATimerWithoutWordsIsNeverAnnounced) {
   AccessibleForm form;
@@ -190,6 +205,46 @@ TEST(StopwatchAccessibility, TheStartStopButtonsActionPressedTwiceStartsTheCount
   watch.form.doAccessibleAction(watch.form.cmdstart);
   EXPECT_EQ(watch.form.cmdstart.accessibleName(), "Stop");
   EXPECT_TRUE(watch.form.Timer.enabled());
+}
+
+// A host that notes the timer's changes and the clicks as the real hosts do, and keeps what each event
+// announces.
+struct AnnouncingHost final : forms::Host {
+  explicit AnnouncingHost(forms::Form& form) : form_(form) { form.attach(this); }
+  bool createWindow() override { return true; }
+  void showWindow() override {}
+  int runEventLoop() override { return 0; }
+  int exitStatus() const override { return 0; }
+  void textChanged(const forms::Label&) override {}
+  void timerChanged(const forms::Timer& timer) override { announcements.note(timer); }
+  void labelClicked(const forms::Label& label) override {
+    announcements.noteClick(form_.clickAnnouncement(label));
+  }
+  void end() override {}
+  void fail(std::string_view) override {}
+  forms::NativeHandle nativeHandle() const override { return nullptr; }
+  std::string take() { return std::string(announcements.take()); }
+
+  forms::Form& form_;
+  forms::TimerAnnouncements announcements;
+};
+
+TEST(StopwatchAccessibility, WhatASightedUserSeesAnsweredIsAnnouncedOnceAndCountingSaysNothing) {
+  Stopwatch watch;
+  AnnouncingHost host(watch.form);
+  std::vector<std::string> announced;
+  const auto after = [&](auto event) {
+    event();
+    announced.push_back(host.take());
+  };
+  after([&] { watch.click(watch.form.cmdstart); });                    // shows "Start"
+  after([&] { watch.form.doAccessibleAction(watch.form.cmdstart); });  // starts
+  after([&] { watch.ticks(200); });
+  after([&] { watch.click(watch.form.cmdreset); });  // while counting
+  after([&] { watch.click(watch.form.cmdstart); });
+  after([&] { watch.form.doAccessibleAction(watch.form.cmdreset); });
+  EXPECT_EQ(announced,
+            (std::vector<std::string>{"Ready", "Started", "", "Reset to zero", "Stopped", "Reset to zero"}));
 }
 
 // A host that notes every text change as the real hosts do.

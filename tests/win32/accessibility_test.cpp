@@ -13,6 +13,7 @@
 #include "tests/win32/control_children.h"
 #include "tests/win32/message_pump.h"
 #include "tests/win32/open_stopwatch.h"
+#include "translations/messages.h"
 
 namespace {
 
@@ -241,9 +242,9 @@ TEST_F(AccessibleStopwatch, WhileCountingOnlyTheSecondsAndMinutesTellTheirChange
   EXPECT_EQ(count(EVENT_OBJECT_VALUECHANGE, kMinutes), 1);
 }
 
-// A screen reader speaks an alert though nothing has the focus: starting and stopping the count raise one
-// each, and the first press, which only shows the word, raises none.
-TEST_F(AccessibleStopwatch, StartingAndStoppingTheCountAreEachAnnouncedOnceAsAnAlert) {
+// A screen reader speaks an alert though nothing has the focus: the first press, which only shows the word,
+// starting and stopping the count and a reset raise one each, and the count raises none.
+TEST_F(AccessibleStopwatch, TheFirstPressAStartAStopAndAResetAreEachAnnouncedOnceAsAnAlert) {
   std::vector<std::string> alerts;
   gAlerts = &alerts;
   const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, &OnAlert,
@@ -251,18 +252,40 @@ TEST_F(AccessibleStopwatch, StartingAndStoppingTheCountAreEachAnnouncedOnceAsAnA
   ASSERT_NE(hook, nullptr);
 
   ASSERT_TRUE(press(kStartStop));  // shows Start only
-  ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return name(kStartStop) == "Start"; }));
-  PumpMessagesFor(watch.window(), 100);
-  EXPECT_EQ(alerts, std::vector<std::string>{}) << "nothing starts with the first press";
-  ASSERT_TRUE(press(kStartStop));
   ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return alerts.size() == 1; }));
-  ASSERT_TRUE(watch.pumpTicks(3));
   ASSERT_TRUE(press(kStartStop));
   ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return alerts.size() == 2; }));
+  ASSERT_TRUE(watch.pumpTicks(3));
+  ASSERT_TRUE(press(kStartStop));
+  ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return alerts.size() == 3; }));
+  ASSERT_TRUE(press(kReset));
+  ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return alerts.size() == 4; }));
   PumpMessagesFor(watch.window(), 100);  // for anything late
   UnhookWinEvent(hook);
   gAlerts = nullptr;
-  EXPECT_EQ(alerts, (std::vector<std::string>{"Started", "Stopped"}));
+  EXPECT_EQ(alerts, (std::vector<std::string>{"Ready", "Started", "Stopped", "Reset to zero"}));
+}
+
+// The host passes on the form's language: a count's name in Polish takes each of the language's three plural
+// forms, and the alert says the announcement in Polish.
+TEST_F(AccessibleStopwatch, ACountsNameAndAnAlertComeInTheFormsLanguage) {
+  watch.form().setMessages(translations::Messages::ForLanguages({"pl_PL"}));
+  std::vector<std::string> seconds;
+  for (const char* count : {"1", "2", "5", "22"}) {
+    watch.show("0", count, "0");
+    seconds.push_back(name(kSeconds).value_or("(none)"));
+  }
+  EXPECT_EQ(seconds, (std::vector<std::string>{"1 sekunda", "2 sekundy", "5 sekund", "22 sekundy"}));
+  std::vector<std::string> alerts;
+  gAlerts = &alerts;
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, &OnAlert,
+                                             GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  ASSERT_TRUE(press(kReset));
+  ASSERT_TRUE(PumpMessagesUntil(watch.window(), [&] { return alerts.size() == 1; }));
+  UnhookWinEvent(hook);
+  gAlerts = nullptr;
+  EXPECT_EQ(alerts, std::vector<std::string>{"Wyzerowano"});
 }
 
 }  // namespace

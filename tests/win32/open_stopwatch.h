@@ -22,6 +22,7 @@ class OpenStopwatch {
   bool opened() const { return opened_; }
   HWND handle() const { return window_.handle(); }
   win32_host::FormWindow& window() { return window_; }
+  forms::Form& form() const { return *form_; }
   forms::Label& label(std::string_view name) const;
   forms::Timer& timer() const;
 

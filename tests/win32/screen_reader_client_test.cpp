@@ -23,7 +23,7 @@ std::string gProgram;
 
 constexpr DWORD kPatienceMs = 20'000;  // nothing waits this long on success
 constexpr long kTicks = ChildIdOf("lblmilsec"), kStartStop = ChildIdOf("cmdstart"),
-               kClose = ChildIdOf("Label1");
+               kReset = ChildIdOf("cmdreset"), kClose = ChildIdOf("Label1");
 
 long RoleOf(IAccessible* accessible, long id) {
   VARIANT role;
@@ -113,6 +113,91 @@ TEST_F(StopwatchProcess, TheStartStopDefaultActionTwiceStartsTheCount) {
   ASSERT_TRUE(press(kStartStop));
   EXPECT_TRUE(WaitUntil([&] { return name(kStartStop) == "Stop"; }));
   EXPECT_TRUE(WaitUntil([&] { return value(kTicks) != "0"; })) << "the tick display moves while counting";
+}
+
+// What the program says in the user's interface language (Wine takes it from LANG: the test runs once in
+// each language, tests/win32/CMakeLists.txt): the window's description, the children's names and what the
+// first click and a reset announce. The product's name stays as it is.
+struct SpokenRow {
+  const char* language;  // as Windows names it
+  const char* description;
+  std::vector<std::string> names;      // the displays at 0, then the pushers
+  std::vector<std::string> announced;  // the first click, a reset
+};
+
+const SpokenRow kSpoken[] = {
+    {"en-US",
+     "stopwatch",
+     {"0 minutes", "0 seconds", "0 ticks", "Start/Stop", "Reset", "Close"},
+     {"Ready", "Reset to zero"}},
+    {"de-DE",
+     "Stoppuhr",
+     {"0 Minuten", "0 Sekunden", "0 Ticks", "Start/Stopp", "Zurücksetzen", "Schließen"},
+     {"Bereit", "Auf null zurückgesetzt"}},
+    {"es-ES",
+     "cronómetro",
+     {"0 minutos", "0 segundos", "0 tics", "Iniciar/Detener", "Poner a cero", "Cerrar"},
+     {"Listo", "Puesto a cero"}},
+    {"fr-FR",
+     "chronomètre",
+     {"0 minute", "0 seconde", "0 tic", "Démarrer/Arrêter", "Remettre à zéro", "Fermer"},
+     {"Prêt", "Remis à zéro"}},
+    {"it-IT",
+     "cronometro",
+     {"0 minuti", "0 secondi", "0 tick", "Avvia/Ferma", "Azzera", "Chiudi"},
+     {"Pronto", "Azzerato"}},
+    {"nl-NL",
+     "stopwatch",
+     {"0 minuten", "0 seconden", "0 tikken", "Starten/Stoppen", "Op nul zetten", "Sluiten"},
+     {"Klaar", "Op nul gezet"}},
+    {"pl-PL",
+     "stoper",
+     {"0 minut", "0 sekund", "0 tyknięć", "Start/Stop", "Zeruj", "Zamknij"},
+     {"Gotowe", "Wyzerowano"}},
+    {"pt-BR",
+     "cronômetro",
+     {"0 minuto", "0 segundo", "0 tique", "Iniciar/Parar", "Zerar", "Fechar"},
+     {"Pronto", "Zerado"}},
+    {"ru-RU",
+     "секундомер",
+     {"0 минут", "0 секунд", "0 тиков", "Старт/Стоп", "Сброс", "Закрыть"},
+     {"Готово", "Обнулено"}},
+    {"ja-JP",
+     "ストップウォッチ",
+     {"0 分", "0 秒", "0 ティック", "開始/停止", "リセット", "閉じる"},
+     {"準備完了", "ゼロに戻しました"}},
+    {"zh-CN", "秒表", {"0 分", "0 秒", "0 滴答", "开始/停止", "归零", "关闭"}, {"就绪", "已归零"}},
+};
+
+std::string UserInterfaceLanguage() {
+  wchar_t wide[LOCALE_NAME_MAX_LENGTH] = {};
+  if (LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), wide, LOCALE_NAME_MAX_LENGTH, 0) <=
+      0)
+    return "";
+  std::string name;
+  for (const wchar_t* c = wide; *c; ++c) name += static_cast<char>(*c);
+  return name;
+}
+
+TEST_F(StopwatchProcess, SpeaksTheUsersInterfaceLanguage) {
+  const std::string language = UserInterfaceLanguage();
+  const SpokenRow* row = nullptr;
+  for (const SpokenRow& spoken : kSpoken)
+    if (language == spoken.language) row = &spoken;
+  ASSERT_NE(row, nullptr) << "no expected row for the user interface language " << language;
+  EXPECT_EQ(name(CHILDID_SELF), "Split Second");
+  EXPECT_EQ(Ask(accessible, &IAccessible::get_accDescription, CHILDID_SELF), row->description);
+  std::vector<std::string> names;
+  for (long id = 1; id <= 6; ++id) names.push_back(name(id).value_or("(none)"));
+  EXPECT_EQ(names, row->names);
+  std::vector<std::string> announced;
+  for (const long pusher : {kStartStop, kReset}) {
+    const std::optional<std::string> before = name(kAlert);
+    ASSERT_TRUE(press(pusher));
+    EXPECT_TRUE(WaitUntil([&] { return name(kAlert) != before; }));
+    announced.push_back(name(kAlert).value_or("(none)"));
+  }
+  EXPECT_EQ(announced, row->announced);
 }
 
 TEST_F(StopwatchProcess, TheCloseDefaultActionEndsTheProgramWithStatus0) {

@@ -37,8 +37,11 @@ inline constexpr forms::LabelSpec kLabelTable[] = {
 };
 // clang-format on
 
-// A screen reader announces the count starting and stopping.
+// A screen reader announces the count starting and stopping, and the clicks a sighted user sees answered
+// otherwise: the first on the top pusher, which shows "Start", and a reset.
 inline constexpr forms::TimerSpec kTimerTable[] = {{"Timer", 20, {"Started", "Stopped"}}};
+inline constexpr forms::ClickAnnouncement kClickAnnouncements[] = {{"cmdstart", "Ready"},
+                                                                   {"cmdreset", "Reset to zero"}};
 
 // The lookups run while compiling: a name that is in no table fails the build ("no such control").
 template <class Row, std::size_t N>
@@ -54,6 +57,14 @@ consteval const Row& RowNamed(const Row (&table)[N], std::string_view name) {
     if (name == row.name) return row;
   throw "no such control";
 }
+
+consteval bool EveryClickAnnouncementNamesALabel() {
+  for (const forms::ClickAnnouncement& row : kClickAnnouncements)
+    if (!HasRow(kLabelTable, row.label)) return false;
+  return true;
+}
+static_assert(EveryClickAnnouncementNamesALabel(),
+              "a click announcement names a label the form does not have");
 
 consteval const forms::LabelSpec& LabelNamed(std::string_view name) {
   return RowNamed(kLabelTable, name);

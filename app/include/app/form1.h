@@ -25,7 +25,7 @@ namespace app {
 // The program's only window: the stopwatch face with its displays, hot spots and tick timer.
 class Form1 : public forms::Form {
  public:
-  Form1() : Form(kForm1Spec) {}
+  Form1() : Form(kForm1Spec) { announceClicks(kClickAnnouncements); }
 
   STOPWATCH_FORM1_LABELS(STOPWATCH_LABEL_MEMBER)
   forms::Timer Timer{*this, TimerNamed("Timer")};

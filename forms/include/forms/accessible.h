@@ -43,6 +43,13 @@ struct AccessibleAnnouncements {
   const char* stopped = "";
 };
 
+// What a screen reader announces of a click on a label that starts or stops no timer, though a sighted user
+// sees it answered.
+struct ClickAnnouncement {
+  const char* label;  // the label's name
+  const char* words;
+};
+
 // How the form's window is presented to a screen reader; its title is the window system's.
 struct AccessibleWindowSpec {
   const char* name = "";

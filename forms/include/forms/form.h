@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,11 @@
 #include "forms/geometry.h"
 #include "forms/mouse.h"
 #include "forms/native_handle.h"
+
+namespace translations {
+class Messages;
+struct Catalog;
+}  // namespace translations
 
 namespace forms {
 
@@ -43,9 +49,18 @@ class Form {
   std::string_view background() const { return background_; }
   std::string_view icon() const { return icon_; }
   const AccessibleWindowSpec& accessible() const { return accessible_; }
+  // The language a screen reader is told everything in, which the host chooses as the user's; English until
+  // then.
+  translations::Messages messages() const;
+  void setMessages(const translations::Messages& messages);
+  // A text of the form's (a name, a description, an announcement) in that language.
+  std::string_view inUserLanguage(std::string_view english) const;
   const std::vector<Label*>& labels() const { return labels_; }
   const std::vector<Timer*>& timers() const { return timers_; }
   Label* findLabel(std::string_view name) const;
+  // What is announced of a click on the label, or nothing.
+  std::string_view clickAnnouncement(const Label& label) const;
+  void announceClicks(std::span<const ClickAnnouncement> rows) { clickAnnouncements_ = rows; }
   Timer* findTimer(std::string_view name) const;
 
   std::function<void()> Load;
@@ -82,6 +97,7 @@ class Form {
 
  private:
   Label* labelAt(Point position);
+  void click(const Label& label);
 
   std::string_view title_;
   Size clientSize_;
@@ -90,6 +106,8 @@ class Form {
   AccessibleWindowSpec accessible_;
   std::vector<Label*> labels_;
   std::vector<Timer*> timers_;
+  std::span<const ClickAnnouncement> clickAnnouncements_;
+  const translations::Catalog* language_ = nullptr;  // English
   Host* host_ = nullptr;
   Label* pressedLabel_ = nullptr;  // the label a left press went down on, until its release
   bool ended_ = false;

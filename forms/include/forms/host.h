@@ -29,6 +29,8 @@ class Host {
   virtual void textChanged(const Label& label) = 0;
   // A timer was enabled or disabled; an enabled timer starts a fresh interval.
   virtual void timerChanged(const Timer& timer) = 0;
+  // A click on the label (by the mouse or by assistive technology) is about to run its Click.
+  virtual void labelClicked(const Label&) {}
   // End the program at once, with exit status 0.
   virtual void end() = 0;
   // A handler raised an error: report it and end the program with a failure status.

@@ -46,9 +46,9 @@ class WindowInterface final : public QAccessibleObject {
   QAccessible::Role role() const override { return QAccessible::Window; }
   QString text(QAccessible::Text t) const override {
     if (!accessibility()) return {};
-    const forms::AccessibleWindowSpec& spec = accessibility()->form().accessible();
-    if (t == QAccessible::Name) return QString::fromUtf8(spec.name);
-    if (t == QAccessible::Description) return QString::fromUtf8(spec.description);
+    const forms::Form& form = accessibility()->form();
+    if (t == QAccessible::Name) return ToQString(form.inUserLanguage(form.accessible().name));
+    if (t == QAccessible::Description) return ToQString(form.inUserLanguage(form.accessible().description));
     return {};
   }
   QRect rect() const override {
@@ -281,10 +281,16 @@ void FormAccessibility::timerChanged(const forms::Timer& timer) {
         &window_, [this] { announce(); }, Qt::QueuedConnection);
 }
 
+void FormAccessibility::labelClicked(const forms::Label& label) {
+  if (announcements_.noteClick(form_.clickAnnouncement(label)))
+    QMetaObject::invokeMethod(
+        &window_, [this] { announce(); }, Qt::QueuedConnection);
+}
+
 void FormAccessibility::announce() {
   const std::string_view words = announcements_.take();
   if (words.empty()) return;
-  announcement_ = ToQString(words);
+  announcement_ = ToQString(form_.inUserLanguage(words));
   if (!QAccessible::isActive()) return;  // no screen reader listens
   QAccessibleEvent shown(childInterface(labelCount()), QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);

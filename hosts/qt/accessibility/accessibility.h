@@ -41,6 +41,8 @@ class FormAccessibility final : public QAccessible::ActivationObserver {
   void textChanged(const forms::Label& label);
   // From the host's timerChanged: a timer's start or stop is announced once the current event is handled.
   void timerChanged(const forms::Timer& timer);
+  // From the host's labelClicked: the click's words, if it has any, likewise.
+  void labelClicked(const forms::Label& label);
 
   QWindow& window() const { return window_; }
   const forms::Form& form() const { return form_; }

@@ -1,6 +1,7 @@
 #include "forms/run.h"
 
 #include <QGuiApplication>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "session_platform.h"
 #include "start_up_guard.h"
 #include "start_up_threads.h"
+#include "translations/messages.h"
 
 namespace forms {
 
@@ -39,6 +41,10 @@ int RunOnNativeHost(Form& form) {
   QGuiApplication::setApplicationName(QStringLiteral(STOPWATCH_APP_ID));
   QGuiApplication::setDesktopFileName(QStringLiteral(STOPWATCH_APP_ID));
   const std::jthread sessionBus = qt_host::ConnectSessionBus();
+  // What a screen reader is told comes in the language gettext would choose. QGuiApplication has set the
+  // locale from the environment (setlocale(LC_ALL, "")), so the messages category names the user's.
+  form.setMessages(translations::Messages::ForLanguages(
+      translations::GettextLanguages(std::setlocale(LC_MESSAGES, nullptr), std::getenv("LANGUAGE"))));
 
   int status;
   {

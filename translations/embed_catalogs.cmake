@@ -1,0 +1,16 @@
+# cmake -DOUTPUT=<file.cpp> -DCATALOG_DIR=<dir> -DLANGUAGES=<a;b> -P embed_catalogs.cmake: writes the compiled
+# catalogs <dir>/<language>.mo into a C++ source as byte arrays, and the table of them.
+set(source "// Generated from the translators' files by embed_catalogs.cmake; do not edit.\n")
+string(APPEND source "#include \"catalog.h\"\n\nnamespace translations {\nnamespace {\n\n")
+set(table "")
+foreach(language IN LISTS LANGUAGES)
+  file(READ ${CATALOG_DIR}/${language}.mo bytes HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
+  string(REGEX REPLACE "((0x..,){24})" "\\1\n    " bytes "${bytes}")
+  string(APPEND source "constexpr unsigned char k_${language}[] = {\n    ${bytes}};\n\n")
+  string(APPEND table "    {\"${language}\", k_${language}},\n")
+endforeach()
+string(APPEND source "constexpr Catalog kCatalogs[] = {\n${table}};\n\n}  // namespace\n\n")
+string(APPEND source "std::span<const Catalog> Catalogs() {\n  return kCatalogs;\n}\n\n}  // namespace translations\n")
+file(WRITE ${OUTPUT}.new "${source}")
+file(RENAME ${OUTPUT}.new ${OUTPUT})
