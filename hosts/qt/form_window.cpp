@@ -79,7 +79,7 @@ FormWindow::FormWindow(forms::Form& form, StartUpGuard* startUp, std::jthread fo
   }
   changedText_.reserve(form.labels().size());
   connect(this, &QWindow::screenChanged, this, [this] { followDevicePixelRatio(); });
-  StayOnScreenWithoutWindowManager(*this);
+  StayOnScreen(*this);
 }
 
 void FormWindow::loadCursors() {
