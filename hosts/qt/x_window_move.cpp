@@ -205,6 +205,11 @@ class XWindowMove final : public WindowMove {
     }
     dragWatch_.stop();
     const State state = std::exchange(state_, State::kNone);
+    // Mutter ends a move only at the release of the left button or of its resize button (the middle one), so
+    // a move asked for with the right button would go on after its release, the window stuck to the pointer.
+    // Ending a move that is over already does nothing.
+    if (state == State::kWindowManagerAsked)
+      sendMoveResize(pointer->root, pointer->root_x, pointer->root_y, kCancel, 0);
     if (state == State::kAwaitingMotion || state == State::kWindowManagerAsked) finishDrag(at);
   }
 
