@@ -1,6 +1,8 @@
 // Dragging the stopwatch by its body, with and without a window manager to run the move.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <optional>
 #include <thread>
 
 #include "box_looks.h"
@@ -193,6 +195,23 @@ struct QuickDragCase {
   // Mutter stacks the windows it manages right above a screen-wide window of its own, under any window it
   // does not manage, so a probe window would be over the program's window.
   bool probe = true;
+  // The manager is held up (stopped) from the press until the motions are over, as on a loaded desktop: it
+  // gets the program's request only after the last of them.
+  bool busy_manager = false;
+};
+
+// Stops a process group while it lives.
+class Paused {
+ public:
+  explicit Paused(std::optional<pid_t> group) : group_(group) {
+    if (group_) kill(-*group_, SIGSTOP);
+  }
+  ~Paused() {
+    if (group_) kill(-*group_, SIGCONT);
+  }
+
+ private:
+  std::optional<pid_t> group_;
 };
 
 // Whether the pointer is free: no client holds it, so the test's own connection can take it.
@@ -222,9 +241,15 @@ TEST_P(QuickDrag, MovesTheWindowByThePointersTravel) {
 
   session.pointer().moveTo(start);
   session.pointer().press(drag.button);
-  for (int motion = 1; motion <= drag.motions; ++motion)
-    session.pointer().moveTo(start +
-                             Point{kTravel.x * motion / drag.motions, kTravel.y * motion / drag.motions});
+  {
+    const Paused manager(drag.busy_manager ? session.otherWindowManager() : std::nullopt);
+    for (int motion = 1; motion <= drag.motions; ++motion)
+      session.pointer().moveTo(start +
+                               Point{kTravel.x * motion / drag.motions, kTravel.y * motion / drag.motions});
+    if (drag.busy_manager) {
+      ASSERT_TRUE(session.watch().waitUntilCaughtUp());  // it has asked by now
+    }
+  }
   std::this_thread::sleep_for(300ms);
   session.pointer().release(drag.button);
 
@@ -242,7 +267,10 @@ TEST_P(QuickDrag, MovesTheWindowByThePointersTravel) {
 
 const std::vector<std::string> kIcewm{"icewm"};
 const std::vector<std::string> kXfwm4{"dbus-run-session", "--", "xfwm4", "--compositor=off"};
-// GNOME's X11 manager, with the session bus a GNOME session gives it.
+// KDE's X11 manager, and GNOME's with the session bus a GNOME session gives it. Kwin puts the pointer at the
+// point a move request names, so motion between the request and kwin's taking the pointer is undone: only
+// one-motion drags end where the pointer was put whatever kwin's speed.
+const std::vector<std::string> kKwin{"kwin_x11"};
 const std::vector<std::string> kMutter{"dbus-run-session", "--", "mutter", "--x11", "--replace"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -251,6 +279,12 @@ INSTANTIATE_TEST_SUITE_P(
         QuickDragCase{"OneMotionUnderOpenbox", {}, 1}, QuickDragCase{"TwoMotionsUnderOpenbox", {}, 2},
         QuickDragCase{"OneMotionUnderIcewm", kIcewm, 1}, QuickDragCase{"TwoMotionsUnderIcewm", kIcewm, 2},
         QuickDragCase{"OneMotionUnderXfwm4", kXfwm4, 1}, QuickDragCase{"TwoMotionsUnderXfwm4", kXfwm4, 2},
+        QuickDragCase{"OneMotionUnderKwin", kKwin, 1},
+        QuickDragCase{"MiddleOneMotionUnderKwin", kKwin, 1, Button::kMiddle},
+        QuickDragCase{"RightOneMotionUnderKwin", kKwin, 1, Button::kRight},
+        QuickDragCase{"OneMotionUnderABusyKwin", kKwin, 1, Button::kLeft, true, true},
+        QuickDragCase{"MiddleOneMotionUnderABusyKwin", kKwin, 1, Button::kMiddle, true, true},
+        QuickDragCase{"RightOneMotionUnderABusyKwin", kKwin, 1, Button::kRight, true, true},
         QuickDragCase{"OneMotionUnderMutter", kMutter, 1, Button::kLeft, false},
         QuickDragCase{"TwoMotionsUnderMutter", kMutter, 2, Button::kLeft, false},
         QuickDragCase{"MiddleOneMotionUnderMutter", kMutter, 1, Button::kMiddle, false},
