@@ -1,6 +1,8 @@
 // Dragging the stopwatch by its body, with and without a window manager to run the move.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <optional>
 #include <thread>
 
 #include "box_looks.h"
@@ -189,7 +191,38 @@ struct QuickDragCase {
   const char* name;
   std::vector<std::string> window_manager;  // empty: openbox
   int motions;                              // evenly spread over the travel, with no pause between them
+  Button button = Button::kLeft;
+  // Mutter stacks the windows it manages right above a screen-wide window of its own, under any window it
+  // does not manage, so a probe window would be over the program's window.
+  bool probe = true;
+  // The manager is held up (stopped) from the press until the motions are over, as on a loaded desktop: it
+  // gets the program's request only after the last of them.
+  bool busy_manager = false;
 };
+
+// Stops a process group while it lives.
+class Paused {
+ public:
+  explicit Paused(std::optional<pid_t> group) : group_(group) {
+    if (group_) kill(-*group_, SIGSTOP);
+  }
+  ~Paused() {
+    if (group_) kill(-*group_, SIGCONT);
+  }
+
+ private:
+  std::optional<pid_t> group_;
+};
+
+// Whether the pointer is free: no client holds it, so the test's own connection can take it.
+bool PointerFree(StopwatchSession& session) {
+  Display* x = session.x();
+  const bool free = XGrabPointer(x, DefaultRootWindow(x), False, ButtonPressMask, GrabModeAsync,
+                                 GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+  XUngrabPointer(x, CurrentTime);
+  XSync(x, False);
+  return free;
+}
 
 class QuickDrag : public testing::TestWithParam<QuickDragCase> {};
 
@@ -199,6 +232,7 @@ TEST_P(QuickDrag, MovesTheWindowByThePointersTravel) {
   const QuickDragCase& drag = GetParam();
   SessionOptions options = WithWindowManager(drag.window_manager.empty());
   options.other_window_manager = drag.window_manager;
+  options.probe = drag.probe;
   StopwatchSession session(options);
   session.launch();
   const Point origin = session.windowOrigin();
@@ -206,29 +240,56 @@ TEST_P(QuickDrag, MovesTheWindowByThePointersTravel) {
   constexpr Point kTravel{80, 60};
 
   session.pointer().moveTo(start);
-  session.pointer().press(Button::kLeft);
-  for (int motion = 1; motion <= drag.motions; ++motion)
-    session.pointer().moveTo(start +
-                             Point{kTravel.x * motion / drag.motions, kTravel.y * motion / drag.motions});
+  session.pointer().press(drag.button);
+  {
+    const Paused manager(drag.busy_manager ? session.otherWindowManager() : std::nullopt);
+    for (int motion = 1; motion <= drag.motions; ++motion)
+      session.pointer().moveTo(start +
+                               Point{kTravel.x * motion / drag.motions, kTravel.y * motion / drag.motions});
+    if (drag.busy_manager) {
+      ASSERT_TRUE(session.watch().waitUntilCaughtUp());  // it has asked by now
+    }
+  }
   std::this_thread::sleep_for(300ms);
-  session.pointer().release(Button::kLeft);
+  session.pointer().release(drag.button);
 
   EXPECT_TRUE(WaitUntil([&] { return session.windowOrigin() == origin + kTravel; }))
       << "the window is at " << session.windowOrigin() << ", not at " << origin + kTravel;
-  ExpectPointerFree(session);
-  EXPECT_EQ(session.windowOrigin(), origin + kTravel) << "the window moved after the drag";
+  if (drag.probe)
+    ExpectPointerFree(session);
+  else
+    EXPECT_TRUE(WaitUntil([&] { return PointerFree(session); })) << "something still holds the pointer";
+  // A move still under way would take the window along.
+  session.pointer().moveTo(start + kTravel + kTravel);
+  EXPECT_TRUE(HoldsThroughout([&] { return session.windowOrigin() == origin + kTravel; }, 300ms))
+      << "the window moved after the drag: it is at " << session.windowOrigin();
 }
 
 const std::vector<std::string> kIcewm{"icewm"};
 const std::vector<std::string> kXfwm4{"dbus-run-session", "--", "xfwm4", "--compositor=off"};
+// KDE's X11 manager, and GNOME's with the session bus a GNOME session gives it. Kwin puts the pointer at the
+// point a move request names, so motion between the request and kwin's taking the pointer is undone: only
+// one-motion drags end where the pointer was put whatever kwin's speed.
+const std::vector<std::string> kKwin{"kwin_x11"};
+const std::vector<std::string> kMutter{"dbus-run-session", "--", "mutter", "--x11", "--replace"};
 
-INSTANTIATE_TEST_SUITE_P(Move, QuickDrag,
-                         testing::Values(QuickDragCase{"OneMotionUnderOpenbox", {}, 1},
-                                         QuickDragCase{"TwoMotionsUnderOpenbox", {}, 2},
-                                         QuickDragCase{"OneMotionUnderIcewm", kIcewm, 1},
-                                         QuickDragCase{"TwoMotionsUnderIcewm", kIcewm, 2},
-                                         QuickDragCase{"OneMotionUnderXfwm4", kXfwm4, 1},
-                                         QuickDragCase{"TwoMotionsUnderXfwm4", kXfwm4, 2}),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Move, QuickDrag,
+    testing::Values(
+        QuickDragCase{"OneMotionUnderOpenbox", {}, 1}, QuickDragCase{"TwoMotionsUnderOpenbox", {}, 2},
+        QuickDragCase{"OneMotionUnderIcewm", kIcewm, 1}, QuickDragCase{"TwoMotionsUnderIcewm", kIcewm, 2},
+        QuickDragCase{"OneMotionUnderXfwm4", kXfwm4, 1}, QuickDragCase{"TwoMotionsUnderXfwm4", kXfwm4, 2},
+        QuickDragCase{"OneMotionUnderKwin", kKwin, 1},
+        QuickDragCase{"MiddleOneMotionUnderKwin", kKwin, 1, Button::kMiddle},
+        QuickDragCase{"RightOneMotionUnderKwin", kKwin, 1, Button::kRight},
+        QuickDragCase{"OneMotionUnderABusyKwin", kKwin, 1, Button::kLeft, true, true},
+        QuickDragCase{"MiddleOneMotionUnderABusyKwin", kKwin, 1, Button::kMiddle, true, true},
+        QuickDragCase{"RightOneMotionUnderABusyKwin", kKwin, 1, Button::kRight, true, true},
+        QuickDragCase{"OneMotionUnderMutter", kMutter, 1, Button::kLeft, false},
+        QuickDragCase{"TwoMotionsUnderMutter", kMutter, 2, Button::kLeft, false},
+        QuickDragCase{"MiddleOneMotionUnderMutter", kMutter, 1, Button::kMiddle, false},
+        QuickDragCase{"RightOneMotionUnderMutter", kMutter, 1, Button::kRight, false},
+        QuickDragCase{"RightTwoMotionsUnderMutter", kMutter, 2, Button::kRight, false}),
+    RowName());
 
 }  // namespace

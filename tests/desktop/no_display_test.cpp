@@ -2,8 +2,11 @@
 // while the program starts.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,6 +40,17 @@ enum class Server {
   kLive,      // a working server
   kGuarded,   // a server that lets in only clients with its key, which the program lacks
   kGoesAway,  // a server that closes the connection once it has sent `server_bytes`
+  kStopped,   // a server stopped by SIGSTOP: its socket takes connections, and nothing answers them
+  kSilent,    // a TCP listener that takes connections and never answers, as a tunnel to nowhere does
+};
+
+// What XAUTHORITY names.
+enum class Authority {
+  kOtherDisplaysKey,  // a file with a key for another display only
+  kMissing,
+  kFolder,
+  kUnreadable,  // a file of the display's owner that the program may not read
+  kEmpty,
 };
 
 struct Unreachable {
@@ -50,17 +64,54 @@ struct Unreachable {
   ExitStatus status = {true, 1};
   std::string hidden_file = {};  // an empty file is bound over it, in a mount namespace of the program's own
   std::string preload = {};      // a library preloaded into the program
+  Authority authority = Authority::kOtherDisplaysKey;
 };
 
-// An authority file with one key, good for any display, that only the server gets.
-void WriteServerKey(const std::string& path) {
+// An authority file with one key, for the display `number` of any host (empty: any display).
+void WriteKey(const std::string& path, std::string_view number) {
   const auto field = [](std::string_view bytes) {
     return std::string{static_cast<char>(bytes.size() >> 8), static_cast<char>(bytes.size() & 0xFF)} +
            std::string(bytes);
   };
   std::ofstream(path, std::ios::binary)
-      << "\xFF\xFF" << field("") << field("") << field("MIT-MAGIC-COOKIE-1") << field("0123456789abcdef");
+      << "\xFF\xFF" << field("") << field(number) << field("MIT-MAGIC-COOKIE-1") << field("0123456789abcdef");
 }
+
+// A loopback TCP port that takes connections and never accepts one, with a display number of its own: below
+// UnusedDisplay's, whose name libxcb also tries on the loopback port when it has no local socket.
+class SilentListener {
+ public:
+  SilentListener() : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    for (int number = 890; number > 100; --number) {
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
+      if (bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+          listen(socket_, 8) == 0) {
+        display_ = "127.0.0.1:" + std::to_string(number);
+        return;
+      }
+    }
+    throw std::runtime_error("no free port for a display");
+  }
+  ~SilentListener() { close(socket_); }
+  const std::string& display() const { return display_; }
+
+ private:
+  int socket_;
+  std::string display_;
+};
+
+// Keeps a server stopped while it lives.
+class Stopped {
+ public:
+  explicit Stopped(pid_t server) : server_(server) { kill(server_, SIGSTOP); }
+  ~Stopped() { kill(server_, SIGCONT); }
+
+ private:
+  pid_t server_;
+};
 
 std::string WithServerName(std::string text, const std::string& server) {
   for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, server);
@@ -83,16 +134,38 @@ TEST_P(NoDisplay, EndsWithOneLineThatNamesTheCause) {
   const ScratchDirectory scratch;
   const std::string runtime_directory = scratch.file("runtime");
   mkdir(runtime_directory.c_str(), 0700);
-  const std::string no_keys = scratch.file("no-keys");
-  std::ofstream{no_keys};
+  std::string authority = scratch.file("keys");
+  switch (row.authority) {
+    case Authority::kOtherDisplaysKey:
+      WriteKey(authority, "999");
+      break;
+    case Authority::kMissing:
+      authority = scratch.file("no-such-file");
+      break;
+    case Authority::kFolder:
+      authority = scratch.path();
+      break;
+    case Authority::kUnreadable:
+      WriteKey(authority, "");
+      chmod(authority.c_str(), 0);
+      break;
+    case Authority::kEmpty:
+      std::ofstream{authority};
+      break;
+  }
 
   std::unique_ptr<XvfbServer> server;
   std::unique_ptr<ExtensionHidingProxy> proxy;
+  std::unique_ptr<SilentListener> listener;
+  std::unique_ptr<Stopped> stopped;
   std::string display_name = UnusedDisplay();
-  if (row.server != Server::kNone) {
+  if (row.server == Server::kSilent) {
+    listener = std::make_unique<SilentListener>();
+    display_name = listener->display();
+  } else if (row.server != Server::kNone) {
     std::vector<std::string> arguments;
     if (row.server == Server::kGuarded) {
-      WriteServerKey(scratch.file("server-key"));
+      WriteKey(scratch.file("server-key"), "");
       arguments = {"-auth", scratch.file("server-key")};
     }
     // The proxy carries no file descriptors, so no shared memory on that server.
@@ -103,6 +176,7 @@ TEST_P(NoDisplay, EndsWithOneLineThatNamesTheCause) {
       proxy = std::make_unique<ExtensionHidingProxy>(display_name, std::set<std::string>{}, row.server_bytes);
       display_name = proxy->display();
     }
+    if (row.server == Server::kStopped) stopped = std::make_unique<Stopped>(server->pid());
   }
 
   LaunchOptions options;
@@ -114,11 +188,14 @@ TEST_P(NoDisplay, EndsWithOneLineThatNamesTheCause) {
                            {"unshare", "--mount", "--map-root-user", "sh", "-c",
                             "mount --bind \"$0\" \"$1\" && shift && exec \"$@\"", empty, row.hidden_file});
   }
+  // A user without the root's right to read any file, in a user namespace of the program's own.
+  if (row.authority == Authority::kUnreadable)
+    options.command.insert(options.command.begin(), {"unshare", "--user"});
   if (!row.preload.empty()) options.environment["LD_PRELOAD"] = row.preload;
   std::optional<std::string> display = row.display;
   if (display) display = WithServerName(*display, display_name);
   options.environment["DISPLAY"] = display;
-  options.environment["XAUTHORITY"] = no_keys;
+  options.environment["XAUTHORITY"] = authority;
   options.environment["WAYLAND_DISPLAY"] = std::nullopt;  // no other way to a screen either
   options.environment["XDG_RUNTIME_DIR"] = runtime_directory;
   options.error_path = scratch.file("stderr");
@@ -146,6 +223,7 @@ TEST_P(NoDisplay, EndsWithOneLineThatNamesTheCause) {
 // server's replies there without checking for a lost connection and crashes, and elsewhere Xlib ends the
 // program itself. Neither can be told apart from any other crash or exit without masking it.
 constexpr char kCannotOpen[] = "split-second: cannot open the X display \"@\": ";
+const std::string kNoKeyGiven = "Authorization required, but no authorization protocol specified";
 const std::string kPluginFailure = "split-second: cannot load Qt's xcb platform plugin: Cannot load library ";
 INSTANTIATE_TEST_SUITE_P(
     , NoDisplay,
@@ -159,12 +237,63 @@ INSTANTIATE_TEST_SUITE_P(
             "split-second: cannot open the X display \"no display at all\": that is not a display name"},
         Unreachable{"DisplayNamesNoServer", Server::kNone, "@", 0,
                     std::string(kCannotOpen) + "Connection refused"},
+        Unreachable{"HostDoesNotResolve", Server::kNone, "nosuchhost.invalid:0", 0,
+                    "split-second: cannot open the X display \"nosuchhost.invalid:0\": its host "
+                    "\"nosuchhost.invalid\" is not known: *"},
+        Unreachable{"ServerStopped", Server::kStopped, "@", 0,
+                    "split-second: the X server of \"@\" does not answer"},
+        Unreachable{"ListenerNeverAnswers", Server::kSilent, "@", 0,
+                    "split-second: the X server of \"@\" does not answer"},
         Unreachable{"ScreenDoesNotExist", Server::kLive, "@.5", 0,
                     "split-second: cannot open the X display \"@.5\": its server has no screen 5"},
         Unreachable{
             "ServerRefusesTheClient", Server::kGuarded, "@", 0,
             "split-second: the X server of \"@\" refused the connection: Authorization required, but no "
             "authorization protocol specified"},
+        Unreachable{"AuthorityFileMissing",
+                    Server::kGuarded,
+                    "@",
+                    0,
+                    "split-second: the X server of \"@\" refused the connection, as the authority file "
+                    "\"*/no-such-file\" (XAUTHORITY) does not exist: " +
+                        kNoKeyGiven,
+                    {true, 1},
+                    "",
+                    "",
+                    Authority::kMissing},
+        Unreachable{"AuthorityFileIsAFolder",
+                    Server::kGuarded,
+                    "@",
+                    0,
+                    "split-second: the X server of \"@\" refused the connection, as the authority file "
+                    "\"*\" (XAUTHORITY) is a folder: " +
+                        kNoKeyGiven,
+                    {true, 1},
+                    "",
+                    "",
+                    Authority::kFolder},
+        Unreachable{"AuthorityFileUnreadable",
+                    Server::kGuarded,
+                    "@",
+                    0,
+                    "split-second: the X server of \"@\" refused the connection, as the authority file "
+                    "\"*/keys\" (XAUTHORITY) cannot be read: Permission denied: " +
+                        kNoKeyGiven,
+                    {true, 1},
+                    "",
+                    "",
+                    Authority::kUnreadable},
+        Unreachable{"AuthorityFileEmpty",
+                    Server::kGuarded,
+                    "@",
+                    0,
+                    "split-second: the X server of \"@\" refused the connection, as the authority file "
+                    "\"*/keys\" (XAUTHORITY) is empty: " +
+                        kNoKeyGiven,
+                    {true, 1},
+                    "",
+                    "",
+                    Authority::kEmpty},
         Unreachable{"ServerClosesBeforeAnswering", Server::kGoesAway, "@", 0,
                     std::string(kCannotOpen) + "the server closed the connection"},
         Unreachable{"ServerClosesInTheSetupReply", Server::kGoesAway, "@", 40,

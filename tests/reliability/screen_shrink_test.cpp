@@ -1,11 +1,15 @@
-// With no window manager, the screen shrinks under the window: the program brings the window back wholly
-// onto it, since nothing else would and the program has no keyboard path to a window off the screen.
+// The screen shrinks under the window. With no window manager the program brings the window back wholly onto
+// it, since nothing else would and the program has no keyboard path to a window off the screen. Openbox keeps
+// only the window's corner on the screen, so there the program asks for the move that brings the drawing
+// back, and leaves a window whose drawing is on the screen alone.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "harness/openbox.h"
 #include "harness/scratch_directory.h"
 #include "harness/wait.h"
 #include "harness/xvfb_server.h"
@@ -19,6 +23,7 @@ struct Shrink {
   const char* name;
   desktop::Point before;  // where the window is put on the 2048 x 1536 screen
   desktop::Point after;   // where it is once the screen is 1024 x 768
+  bool openbox = false;
 };
 
 class ScreenShrink : public testing::TestWithParam<Shrink> {};
@@ -27,10 +32,12 @@ int RunOn(const std::string& display, const std::string& command) {
   return std::system(("DISPLAY=" + display + " " + command + " >/dev/null").c_str());
 }
 
-TEST_P(ScreenShrink, WithoutAWindowManagerBringsTheWindowWhollyBackOntoTheScreen) {
+TEST_P(ScreenShrink, BringsTheStopwatchBackOntoTheScreen) {
   const Shrink& row = GetParam();
   const desktop::ScratchDirectory scratch;
   const desktop::XvfbServer server(scratch.file("xvfb.log"), {"-screen", "0", "2048x1536x24"});
+  std::optional<desktop::Openbox> windowManager;
+  if (row.openbox) windowManager.emplace(server.display(), scratch);
   StopwatchProcess watch(server.display(), scratch);
   ASSERT_TRUE(watch.waitUntilPainted());
   const std::string id = std::to_string(watch.window());
@@ -49,12 +56,16 @@ TEST_P(ScreenShrink, WithoutAWindowManagerBringsTheWindowWhollyBackOntoTheScreen
   EXPECT_EQ(watch.screenRect().origin(), row.after) << "the window moved on after the screen had shrunk";
 }
 
-// The window is 408 x 348.
-INSTANTIATE_TEST_SUITE_P(, ScreenShrink,
-                         testing::Values(Shrink{"LeftWhollyOffTheScreen", {1729, 819}, {616, 420}},
-                                         Shrink{"LeftPartlyOffToTheRight", {800, 100}, {616, 100}},
-                                         Shrink{"StillWhollyOnTheScreen", {100, 200}, {100, 200}}),
-                         RowName());
+// The window is 408 x 348; the drawing in it is the 191 x 222 box at (148, 113).
+INSTANTIATE_TEST_SUITE_P(
+    , ScreenShrink,
+    testing::Values(Shrink{"LeftWhollyOffTheScreen", {1729, 819}, {616, 420}},
+                    Shrink{"LeftPartlyOffToTheRight", {800, 100}, {616, 100}},
+                    Shrink{"StillWhollyOnTheScreen", {100, 200}, {100, 200}},
+                    Shrink{"UnderOpenboxLeftWhollyOffTheScreen", {1729, 819}, {685, 433}, true},
+                    Shrink{"UnderOpenboxDrawingLeftPartlyOff", {800, 100}, {685, 100}, true},
+                    Shrink{"UnderOpenboxDrawingStillOnTheScreen", {680, 430}, {680, 430}, true}),
+    RowName());
 
 }  // namespace
 }  // namespace reliability

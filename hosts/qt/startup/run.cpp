@@ -11,6 +11,7 @@
 #include "forms/form.h"
 #include "product.h"
 #include "session_platform.h"
+#include "standard_descriptors.h"
 #include "start_up_guard.h"
 #include "start_up_threads.h"
 #include "translations/messages.h"
@@ -18,6 +19,7 @@
 namespace forms {
 
 int RunOnNativeHost(Form& form) {
+  qt_host::OpenClosedStandardDescriptors();  // before anything else opens one
   // The program reads no command line of its own; Qt gets just its name and the platform.
   const qt_host::PlatformChoice choice = qt_host::ChoosePlatform();
   if (!choice.fallbackReason.empty())

@@ -7,11 +7,11 @@
 namespace qt_host {
 
 std::jthread ReadFontConfiguration() {
-  return std::jthread([] { FcInit(); });
+  return ThreadIfPossible([] { FcInit(); });
 }
 
 std::jthread ConnectSessionBus() {
-  return std::jthread([] { QDBusConnection::sessionBus(); });
+  return ThreadIfPossible([] { QDBusConnection::sessionBus(); });
 }
 
 }  // namespace qt_host

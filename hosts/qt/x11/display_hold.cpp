@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -9,6 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "startup/answer_deadline.h"
+#include "product.h"
+#include "x_authority_file.h"
 
 namespace qt_host {
 namespace {
@@ -28,21 +33,22 @@ bool OnlyThread() {
 // and gives the caller nothing but an error code, so stderr leads into memory for just that call and the
 // reason is passed on in the program's own line. Standard descriptors are the process's: only while no
 // other thread runs, which could write to stderr meanwhile; otherwise libxcb says its reason itself.
+// `connect` is given the descriptor that leads where stderr usually does.
 template <typename Connect>
 std::string WrittenToStderrBy(Connect&& connect) {
   if (!OnlyThread()) {
-    connect();
+    connect(STDERR_FILENO);
     return {};
   }
   const int capture = memfd_create("xcb-stderr", MFD_CLOEXEC);
   const int usual = capture < 0 ? -1 : fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
   if (usual < 0) {
     if (capture >= 0) close(capture);
-    connect();
+    connect(STDERR_FILENO);
     return {};
   }
   dup2(capture, STDERR_FILENO);
-  connect();
+  connect(usual);
   dup2(usual, STDERR_FILENO);
   close(usual);
   std::string written;
@@ -59,6 +65,28 @@ std::string Quoted(const char* name) {
   return std::string("\"") + name + "\"";
 }
 
+// Why the host of a display reached over the network does not resolve; empty if it does, or if the display
+// is local.
+std::string UnresolvedHost(const char* display) {
+  char* parsed = nullptr;
+  int number = 0;
+  if (!xcb_parse_display(display, &parsed, &number, nullptr)) return {};
+  std::string host = parsed;
+  std::free(parsed);
+  if (const auto slash = host.find('/'); slash != std::string::npos) host.erase(0, slash + 1);  // "tcp/host"
+  if (host.empty() || host == "unix") return {};
+  addrinfo* found = nullptr;
+  const int error = getaddrinfo(host.c_str(), nullptr, nullptr, &found);
+  if (found) freeaddrinfo(found);
+  if (error != EAI_NONAME && error != EAI_NODATA && error != EAI_AGAIN && error != EAI_FAIL) return {};
+  return "its host " + Quoted(host.c_str()) + " is not known: " + gai_strerror(error);
+}
+
+// Xorg's words for a connection that brought no key.
+bool AsksForAKey(const std::string& serverSaid) {
+  return serverSaid.starts_with("Authorization required");
+}
+
 std::string Describe(const char* display, int error, int connectErrno, const std::string& serverSaid,
                      int screen) {
   const std::string cannotOpen = "cannot open the X display " + Quoted(display) + ": ";
@@ -68,8 +96,12 @@ std::string Describe(const char* display, int error, int connectErrno, const std
     case XCB_CONN_CLOSED_INVALID_SCREEN:
       return cannotOpen + "its server has no screen " + std::to_string(screen);
     case XCB_CONN_ERROR:
-      if (!serverSaid.empty())
-        return "the X server of " + Quoted(display) + " refused the connection: " + serverSaid;
+      if (!serverSaid.empty()) {
+        const std::string authority = AsksForAKey(serverSaid) ? UnusableAuthorityFile() : std::string();
+        return "the X server of " + Quoted(display) + " refused the connection" +
+               (authority.empty() ? "" : ", as " + authority) + ": " + serverSaid;
+      }
+      if (const std::string host = UnresolvedHost(display); !host.empty()) return cannotOpen + host;
       if (connectErrno != 0 && connectErrno != EAGAIN) return cannotOpen + std::strerror(connectErrno);
       return cannotOpen + "the server closed the connection";
     default:
@@ -88,7 +120,12 @@ DisplayHold::DisplayHold() {
   }
   int screen = 0;
   int connectErrno = 0;
-  const std::string serverSaid = WrittenToStderrBy([&] {
+  const std::string serverSaid = WrittenToStderrBy([&](int usualStderr) {
+    // libxcb waits for the server's answer with no limit; a stopped server, or a tunnel to none, never gives
+    // it.
+    const AnswerDeadline deadline(
+        usualStderr, STOPWATCH_PROGRAM_NAME ": the X server of " + Quoted(display) + " does not answer\n",
+        std::chrono::seconds(10));
     errno = 0;
     connection_ = xcb_connect(display, &screen);
     connectErrno = errno;

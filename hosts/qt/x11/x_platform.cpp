@@ -25,7 +25,7 @@ bool BoxesApart(const std::vector<forms::Label*>& labels) {
 // manager moves it, and the program ends when another client destroys it.
 class XPlatform final : public Platform {
  public:
-  void prepare(QWindow& window) override { StayOnScreenWithoutWindowManager(window); }
+  void prepare(QWindow& window) override { StayOnScreen(window); }
 
   void created(QWindow& window) override {
     destroyWatch_.emplace(static_cast<std::uint32_t>(window.winId()));

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "xcb_reply.h"
@@ -43,6 +44,23 @@ bool Supports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t reques
   for (int i = 0; i < count; ++i)
     if (atoms[i] == request) return true;
   return false;
+}
+
+// Whether the running window manager names itself `name` (EWMH _NET_SUPPORTING_WM_CHECK).
+bool ManagerNamed(xcb_connection_t* connection, xcb_window_t root, std::string_view name) {
+  const auto property = [connection](xcb_window_t window, xcb_atom_t atom, xcb_atom_t type) {
+    return ReplyPtr<xcb_get_property_reply_t>(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, atom, type, 0, 64),
+                               nullptr),
+        &std::free);
+  };
+  const auto check = property(root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+  if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) < 4) return false;
+  const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
+  const auto named = property(manager, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
+  return named &&
+         std::string_view(static_cast<const char*>(xcb_get_property_value(named.get())),
+                          static_cast<std::size_t>(xcb_get_property_value_length(named.get()))) == name;
 }
 
 std::uint32_t ButtonNumber(Qt::MouseButton button) {
@@ -84,7 +102,7 @@ class XWindowMove final : public WindowMove {
   void start() override {
     const std::optional<QPoint> origin = screenOrigin();
     if (!origin) return;
-    windowAtPress_ = *origin;
+    windowAtPress_ = windowWhenAsked_ = *origin;
     // The window manager's move is asked for at the pointer's first motion: a tap, whose button is up
     // before any window manager could take the pointer, then asks for nothing.
     const auto pointer = queryPointer();
@@ -102,7 +120,7 @@ class XWindowMove final : public WindowMove {
     state_ = State::kNone;  // a press of ours: any move of the window manager's is over
     dragWatch_.stop();
     pressedButton_ = event.button();
-    pressedAt_ = DevicePixels(window_, event);
+    pressedAt_ = askedAt_ = heldAt_ = DevicePixels(window_, event);
     return false;
   }
 
@@ -156,17 +174,27 @@ class XWindowMove final : public WindowMove {
 
   // Asks the window manager to move the window until the pressed button is released, as from the press's
   // position: the window then keeps its place under the pointer from the press on, however late the request.
-  // Qt's own request always names the left button, so a move started with another would never end. Sent
-  // only while a button is still held: a window manager that gets the request after the release waits for a
-  // release that never comes, and the window sticks to the pointer.
+  // Kwin alone puts the pointer at the point the request names, which would undo every motion made before
+  // kwin took the pointer; kwin is asked from where the pointer is now, with the window first put where the
+  // travel so far takes it. (Mutter takes a move's start from the window's place before it applies a
+  // configure request, so the others are asked from the press.) Qt's own request always names the left
+  // button, so a move started with another would never end. Sent only while a button is still held: a window
+  // manager that gets the request after the release waits for a release that never comes, and the window
+  // sticks to the pointer.
   bool requestWindowManagerMove() {
     const auto pointer = queryPointer();
     if (!pointer || !Supports(connection_, pointer->root, moveResize()) || !(pointer->mask & kAnyButtonHeld))
       return false;
     // The window manager can take the pointer only once the press's implicit grab is given up.
     xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
-    sendMoveResize(pointer->root, static_cast<std::int16_t>(pressedAt_.x()),
-                   static_cast<std::int16_t>(pressedAt_.y()), kMoveDirection, ButtonNumber(pressedButton_));
+    heldAt_ = QPoint(pointer->root_x, pointer->root_y);
+    if (ManagerNamed(connection_, pointer->root, "KWin") && heldAt_ != pressedAt_) {
+      askedAt_ = heldAt_;
+      windowWhenAsked_ = windowAtPress_ + askedAt_ - pressedAt_;
+      moveTo(askedAt_);
+    }
+    sendMoveResize(pointer->root, static_cast<std::int16_t>(askedAt_.x()),
+                   static_cast<std::int16_t>(askedAt_.y()), kMoveDirection, ButtonNumber(pressedButton_));
     return true;
   }
 
@@ -199,19 +227,29 @@ class XWindowMove final : public WindowMove {
     if (!pointer) return;
     const QPoint at(pointer->root_x, pointer->root_y);
     if (pointer->mask & kAnyButtonHeld) {
+      heldAt_ = at;
       if (state_ == State::kAwaitingMotion && at != pressedAt_) askWindowManager();
       return;
     }
     dragWatch_.stop();
     const State state = std::exchange(state_, State::kNone);
-    if (state == State::kAwaitingMotion || state == State::kWindowManagerAsked) finishDrag(at);
+    // Mutter ends a move only at the release of the left button or of its resize button (the middle one), so
+    // a move asked for with the right button would go on after its release, the window stuck to the pointer.
+    // Ending a move that is over already does nothing.
+    if (state == State::kWindowManagerAsked)
+      sendMoveResize(pointer->root, pointer->root_x, pointer->root_y, kCancel, 0);
+    if (state == State::kAwaitingMotion) finishDrag(at);
+    // The manager had the pointer, and it may have gone on since the release: the last point seen with the
+    // button held is nearer the release.
+    if (state == State::kWindowManagerAsked) finishDrag(heldAt_);
   }
 
   // A window manager follows only the motion that reaches it once it has the pointer, so a quick drag, whose
-  // every motion came before, leaves the window where it was. Such a drag is finished here from the press and
-  // release points; a window the window manager moved at all is the manager's, snapped or held at an edge.
+  // motion came before, leaves the window where it was put when the manager was asked. Such a drag is
+  // finished here from the press and release points; a window the window manager moved at all is the
+  // manager's, snapped or held at an edge.
   void finishDrag(QPoint releasedAt) {
-    if (releasedAt != pressedAt_ && screenOrigin() == windowAtPress_) moveTo(releasedAt);
+    if (releasedAt != askedAt_ && screenOrigin() == windowWhenAsked_) moveTo(releasedAt);
   }
 
   // Where the window's origin is on the screen, in device pixels.
@@ -242,6 +280,9 @@ class XWindowMove final : public WindowMove {
   Qt::MouseButton pressedButton_ = Qt::LeftButton;  // of the press being delivered: a move follows it
   QPoint pressedAt_;                                // where that press was, in device pixels
   QPoint windowAtPress_;                            // the window's origin on the screen, in device pixels
+  QPoint askedAt_;          // where the pointer was when the manager was asked; the press's point until then
+  QPoint windowWhenAsked_;  // where the window was put then
+  QPoint heldAt_;           // where the pointer was last seen with the button held
   QTimer dragWatch_;
 };
 

@@ -16,6 +16,8 @@ class EwmhWindowManager {
   EwmhWindowManager(const std::string& display, const ScratchDirectory& scratch,
                     const std::vector<std::string>& command);
 
+  pid_t pid() const { return process_->pid(); }  // its process group's too
+
  private:
   std::unique_ptr<ChildProcess> process_;
 };

@@ -70,6 +70,10 @@ class StopwatchSession {
   Image capture(Rect inside) const;
   PixelMask shape() const;
 
+  // The process group of the window manager other than openbox; none without one.
+  std::optional<pid_t> otherWindowManager() const {
+    return other_window_manager_ ? std::optional<pid_t>(other_window_manager_->pid()) : std::nullopt;
+  }
   Pointer& pointer() { return pointer_; }
   ProbeWindow& probe() { return *probe_; }
   WindowWatch& watch() { return *watch_; }

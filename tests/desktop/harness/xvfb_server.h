@@ -17,6 +17,7 @@ class XvfbServer {
   XvfbServer(const std::string& log_path, const std::vector<std::string>& extra_arguments = {});
 
   const std::string& display() const { return display_; }
+  pid_t pid() const { return process_->pid(); }
 
  private:
   std::unique_ptr<ChildProcess> process_;
