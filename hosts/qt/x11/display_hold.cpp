@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -11,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "startup/answer_deadline.h"
 #include "product.h"
+#include "startup/answer_deadline.h"
 #include "x_authority_file.h"
 
 namespace qt_host {
@@ -87,8 +89,48 @@ bool AsksForAKey(const std::string& serverSaid) {
   return serverSaid.starts_with("Authorization required");
 }
 
-std::string Describe(const char* display, int error, int connectErrno, const std::string& serverSaid,
-                     int screen) {
+// Whether a connection to the display's socket is let in: 0 if it is, else the errno of the last way tried,
+// in libxcb's order (a local name tries its socket file, then the loopback port). libxcb gives no errno of
+// its own, and the one it leaves may be from a way it tried before the one that connected.
+int ConnectRefusal(const char* display) {
+  char* parsed = nullptr;
+  int number = 0;
+  if (!xcb_parse_display(display, &parsed, &number, nullptr)) return EINVAL;
+  std::string host = parsed;
+  std::free(parsed);
+  const bool local = host.empty() || host == "unix";
+  if (local || host.front() == '/') {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = local ? "/tmp/.X11-unix/X" + std::to_string(number) : host;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool accepted =
+        fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int refusal = accepted ? 0 : errno;
+    if (fd >= 0) close(fd);
+    if (accepted || host == "unix" || !local) return refusal;
+    host = "localhost";
+  }
+  if (const auto slash = host.find('/'); slash != std::string::npos) host.erase(0, slash + 1);  // "tcp/host"
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), std::to_string(6000 + number).c_str(), &hints, &found) != 0)
+    return EHOSTUNREACH;
+  int refusal = ECONNREFUSED;
+  for (const addrinfo* way = found; way; way = way->ai_next) {
+    const int fd = socket(way->ai_family, way->ai_socktype | SOCK_CLOEXEC, way->ai_protocol);
+    const bool accepted = fd >= 0 && connect(fd, way->ai_addr, way->ai_addrlen) == 0;
+    refusal = accepted ? 0 : errno;
+    if (fd >= 0) close(fd);
+    if (accepted) break;
+  }
+  freeaddrinfo(found);
+  return refusal;
+}
+
+std::string Describe(const char* display, int error, const std::string& serverSaid, int screen) {
   const std::string cannotOpen = "cannot open the X display " + Quoted(display) + ": ";
   switch (error) {
     case XCB_CONN_CLOSED_PARSE_ERR:
@@ -102,7 +144,7 @@ std::string Describe(const char* display, int error, int connectErrno, const std
                (authority.empty() ? "" : ", as " + authority) + ": " + serverSaid;
       }
       if (const std::string host = UnresolvedHost(display); !host.empty()) return cannotOpen + host;
-      if (connectErrno != 0 && connectErrno != EAGAIN) return cannotOpen + std::strerror(connectErrno);
+      if (const int refusal = ConnectRefusal(display)) return cannotOpen + std::strerror(refusal);
       return cannotOpen + "the server closed the connection";
     default:
       return cannotOpen + "connection error " + std::to_string(error);
@@ -119,19 +161,16 @@ DisplayHold::DisplayHold() {
     return;
   }
   int screen = 0;
-  int connectErrno = 0;
   const std::string serverSaid = WrittenToStderrBy([&](int usualStderr) {
     // libxcb waits for the server's answer with no limit; a stopped server, or a tunnel to none, never gives
     // it.
     const AnswerDeadline deadline(
         usualStderr, STOPWATCH_PROGRAM_NAME ": the X server of " + Quoted(display) + " does not answer\n",
         std::chrono::seconds(10));
-    errno = 0;
     connection_ = xcb_connect(display, &screen);
-    connectErrno = errno;
   });
   if (const int error = xcb_connection_has_error(connection_)) {
-    failure_ = Describe(display, error, connectErrno, serverSaid, screen);
+    failure_ = Describe(display, error, serverSaid, screen);
     release();
   }
 }
