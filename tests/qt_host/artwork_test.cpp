@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/qt/artwork/icon_bitmap.h"
 #include "hosts/qt/artwork/skin_bitmap.h"
 #include "tests/desktop/row_names.h"
 
@@ -227,6 +228,30 @@ TEST(Artwork, CursorsKeepTheirMasksAndHotSpots) {
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << row.name << ": the mask's corner";
     EXPECT_EQ(qAlpha(image.pixel(row.hotSpot)), 255) << row.name << ": the arrow's point";
   }
+}
+
+// Every cursor image as Qt's ICO reader gives it, pixel for pixel once premultiplied, as the cursor is made.
+TEST(IconBitmap, GivesEachCursorImageAsQtsIcoReader) {
+  for (const char* name :
+       {"close", "reset", "startstop", "close_scaled", "reset_scaled", "startstop_scaled"}) {
+    const QByteArray file = ReadArtwork((std::string(name) + ".ico").c_str());
+    QImageReader reader(QStringLiteral(STOPWATCH_RESOURCES_DIR "/") + QLatin1String(name) + ".ico", "ico");
+    ASSERT_GT(reader.imageCount(), 0) << name;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+      ASSERT_TRUE(reader.jumpToImage(i));
+      const QImage expected = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      const QImage decoded = qt_host::DecodeIconImage(file, expected.width());
+      EXPECT_EQ(decoded.format(), QImage::Format_ARGB32_Premultiplied) << name << " " << expected.width();
+      EXPECT_EQ(decoded, expected) << name << " " << expected.width();
+    }
+  }
+}
+
+TEST(IconBitmap, GivesNoImageForAWidthNotInTheFileNorForAFileCutShort) {
+  const QByteArray file = ReadArtwork("close.ico");
+  EXPECT_TRUE(qt_host::DecodeIconImage(file, 24).isNull());
+  EXPECT_TRUE(qt_host::DecodeIconImage(file.left(file.size() - 1), 16).isNull());
+  EXPECT_TRUE(qt_host::DecodeIconImage(file.left(40), 32).isNull());
 }
 
 TEST(Artwork, ReadingTheIconsLoadsNoImagePluginButQtsIcoReader) {
