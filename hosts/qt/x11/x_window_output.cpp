@@ -111,7 +111,9 @@ XWindowOutput::XWindowOutput(const QWindow& window, FormLook& look, xcb_connecti
       ratio_(window.devicePixelRatio()),
       gc_(xcb_generate_id(connection)),
       picture_(LoadBackground(look.form, ratio_)),
-      boxes_(kBoxesPerLabel, [this](const forms::Label& label) { return drawBox(label); }) {
+      boxes_(
+          kBoxesPerLabel, [this](const forms::Label& label) { return keepOnServer(drawBox(label)); },
+          [this](std::uint32_t pixmap) { xcb_free_pixmap(connection_, pixmap); }) {
   const std::uint32_t noExposures = 0;
   xcb_create_gc(connection_, gc_, id_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
   for (const forms::Label* label : look.form.labels()) {
@@ -132,6 +134,7 @@ XWindowOutput::XWindowOutput(const QWindow& window, FormLook& look, xcb_connecti
 }
 
 XWindowOutput::~XWindowOutput() {
+  boxes_.clear();
   xcb_free_gc(connection_, gc_);
   xcb_flush(connection_);
 }
@@ -148,7 +151,7 @@ void XWindowOutput::shown() {
   // The boxes of the texts shown are drawn while the window manager maps the window, so that the first
   // expose only puts them.
   for (const forms::Label* label : look_.form.labels())
-    if (!label->text().empty()) boxes_.get(*label);
+    if (!label->text().empty() && !pieceOf(*label).area.isEmpty()) boxes_.get(*label);
 }
 
 void XWindowOutput::exposed() {
@@ -178,8 +181,20 @@ QImage XWindowOutput::drawBox(const forms::Label& label) {
   return image.copy();
 }
 
+xcb_pixmap_t XWindowOutput::keepOnServer(const QImage& box) {
+  const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+  xcb_create_pixmap(connection_, depth_, pixmap, id_, static_cast<std::uint16_t>(box.width()),
+                    static_cast<std::uint16_t>(box.height()));
+  putImage(pixmap, box, QPoint());
+  return pixmap;
+}
+
 void XWindowOutput::putBox(const forms::Label& label) {
-  putImage(id_, boxes_.get(label), pieceOf(label).area.topLeft());
+  const QRect area = pieceOf(label).area;
+  if (area.isEmpty()) return;  // outside the window
+  xcb_copy_area(connection_, boxes_.get(label), id_, gc_, 0, 0, static_cast<std::int16_t>(area.x()),
+                static_cast<std::int16_t>(area.y()), static_cast<std::uint16_t>(area.width()),
+                static_cast<std::uint16_t>(area.height()));
   xcb_flush(connection_);
 }
 
