@@ -2,9 +2,11 @@
 // size, centred the same way. Its title names its mode: "empty" or "counting".
 //
 //   empty_window        paints nothing but a fill: the floor for start-up and memory
-//   empty_window tick   also counts on a 20 ms precise QTimer and repaints a 17 × 17 box with the count each
-//                       tick, through QRasterWindow::update: what a counting
-//                       QRasterWindow costs, whatever it counts
+//   empty_window tick [SCALE]
+//                       also counts on a 20 ms precise QTimer and repaints a 17 × 17 box with the count each
+//                       tick, through QRasterWindow::update: what a counting QRasterWindow costs, whatever it
+//                       counts; at a display scale where one is given (Qt's scale factor, as
+//                       QT_SCALE_FACTOR gives it to the stopwatch)
 //   empty_window skin   paints the stopwatch's skin drawn for 200 % and the three displays' first texts in
 //                       Tahoma 9, with Qt's text engine: run at QT_SCALE_FACTOR=2, the same work as the
 //                       stopwatch's at scale 2, done as a plain QRasterWindow does it (the picture kept)
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
                                                          : Mode::Empty;
   // Qt gets just a name and the platform, as the stopwatch gives it: X11, or the one QT_QPA_PLATFORM names,
   // which puts the floor on Wayland beside the stopwatch there.
+  if (mode == Mode::Counting && argc > 2) qputenv("QT_SCALE_FACTOR", argv[2]);  // read as Qt starts
   static int qtArgc = 3;
   static char name[] = "empty_window", platformFlag[] = "-platform", platform[16] = "xcb";
   if (const char* asked = std::getenv("QT_QPA_PLATFORM")) std::strncpy(platform, asked, sizeof platform - 1);

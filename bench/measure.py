@@ -24,7 +24,7 @@ from measuring.plot import PLOT_KEYS, plot
 from measuring.subject import Subject
 from measuring.tables import (cadence_diagnosis_table, cpu_diagnosis_table, font_sets_table, map_and_shape_table,
                               memory_breakdown_table, startup_breakdown_table, syscalls_table, table,
-                              threads_table, wayland_table, work_breakdown_table)
+                              scales_table, threads_table, wayland_table, work_breakdown_table)
 from measuring.wine import Wine, measure_win32
 
 
@@ -41,7 +41,9 @@ def main():
     parser.add_argument("--startups", type=int, default=11)
     parser.add_argument("--counting-rounds", type=int, default=5, help="runs for the memory after counting")
     parser.add_argument("--windows", type=int, default=3, help="10 s windows for the stopped and running figures")
-    parser.add_argument("--phases", default="startup,idle,cadence,work,win32,wayland",
+    parser.add_argument("--scale-rounds", type=int, default=5, help="interleaved rounds at each display scale")
+    parser.add_argument("--scale-ticks", type=int, default=50, help="ticks counted at each scale for the work")
+    parser.add_argument("--phases", default="startup,idle,cadence,work,scales,win32,wayland",
                         help="which parts to run, for trying the bench out (default: all)")
     parser.add_argument("--replot", action="store_true",
                         help="only draw the plot again from the tick logs of the last run in --out")
@@ -113,6 +115,10 @@ def main():
             bench.tick_cpu(1000)
             bench.syscalls(qt)
 
+        if "scales" in phases:
+            bench.scales(args.scale_rounds, 10)
+            bench.scale_work(args.scale_ticks)
+
         if "wayland" in phases:
             # The same programs natively on a nested weston; the empty window asked onto Wayland by Qt's variable.
             on_wayland = {"QT_QPA_PLATFORM": "wayland"}
@@ -147,13 +153,13 @@ def main():
     results["machine"] = machine()
     results["elapsed_s"] = time.monotonic() - started
     # A run of the Wayland phase alone leaves the X11 results in the docs as they were.
-    main_table = table(results) if phases - {"wayland"} else ""
+    main_table = table(results) if phases - {"wayland", "scales"} else ""
     text = "\n\n".join(filter(None, [
         main_table, font_sets_table(results), map_and_shape_table(results), startup_breakdown_table(results), memory_breakdown_table(results),
         memory_breakdown_table(results, "counting_memory", "Resident memory by mapping after 10 s of counting"),
         threads_table(results),
         cpu_diagnosis_table(results), syscalls_table(results), cadence_diagnosis_table(results),
-        work_breakdown_table(results)])) if main_table else ""
+        work_breakdown_table(results), scales_table(results)])) if main_table else ""
 
     m = results["machine"]
     about = (f"Measured {m['date']} on commit {m['commit']}, on {m['nproc']} × {m['cpu']}, {m['memory_gib']:.1f} GiB, Linux {m['kernel']}, "
@@ -175,7 +181,8 @@ def main():
     for r in results["cadence"].values():
         r.pop("intervals_ms", None)
     (out / "results.json").write_text(json.dumps(results, indent=1, default=str))
-    report = "\n\n".join(filter(None, [about + "\n\n" + text if main_table else "", wayland_text]))
+    scale_text = "" if main_table else scales_table(results)  # a run of the scales alone
+    report = "\n\n".join(filter(None, [about + "\n\n" + text if main_table else "", scale_text, wayland_text]))
     (out / "table.md").write_text(report + "\n")
     print(report)
     if args.docs:

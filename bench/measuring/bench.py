@@ -5,6 +5,7 @@ from pathlib import Path
 from .cadence import CadencePhase
 from .common import BenchError
 from .process import Launched
+from .scales import ScalePhase
 from .startup import StartupPhases
 from .syscalls import SyscallPhase
 from .wayland import WaylandPhase
@@ -12,7 +13,7 @@ from .wakeups import WakeupPhases
 from .work import WorkPhases
 
 
-class Bench(StartupPhases, WakeupPhases, CadencePhase, WorkPhases, SyscallPhase, WaylandPhase):
+class Bench(StartupPhases, WakeupPhases, CadencePhase, WorkPhases, SyscallPhase, WaylandPhase, ScalePhase):
     """The results of one run and the launching of subjects; the measurements come from the phases."""
 
     def __init__(self, args, display, out):

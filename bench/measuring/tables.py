@@ -361,3 +361,32 @@ def wayland_table(results):
         rows.append(f"| Counting: wakeups per second | {qt['running']['wakeups_per_s']:.1f} | "
                     f"{counting['running']['wakeups_per_s']:.1f} | |")
     return "\n".join(rows)
+
+
+def scales_table(results):
+    """The Qt host at each display scale against the floors at that scale, with the goals."""
+    sc, work = results.get("scales"), results.get("scale_work", {})
+    if not sc:
+        return ""
+    verdict = lambda ok: "met" if ok else "**missed**"
+    rows = ["| Scale (medians of interleaved rounds) | counting CPU | bare Xlib client | ratio (goal ≤ 1.5 ×) | "
+            "wakeups/s | instructions/tick | allocations/tick (goal 0) | RSS after 10 s | plain counting Qt window | "
+            "ratio (goal ≤ 1.00 ×) | private growth shown → 10 s | files mapped twice (goal none) |",
+            "|---|---|---|---|---|---|---|---|---|---|---|---|"]
+    for name, r in sc.items():
+        w = work.get(name, {})
+        instructions = f"{w['instructions_per_tick']:,.0f}" if w else "—"
+        allocations = f"{w['allocations_per_tick']:.2f}: {verdict(w['allocations_per_tick'] == 0)}" if w else "—"
+        goal = 1.35 if name == "1" else 1.5
+        rows.append(f"| {name} | {r['cpu_percent']:.2f} % | {r['xlib_cpu_percent']:.2f} % | {r['cpu_ratio']:.2f} ×: "
+                    f"{verdict(r['cpu_ratio'] <= goal)}{' (≤ 1.35 × at 1)' if name == '1' else ''} | "
+                    f"{r['wakeups_per_s']:.1f} | {instructions} | {allocations} | "
+                    f"{r['rss_kb'] / 1024:.1f} MiB | {r['plain_rss_kb'] / 1024:.1f} MiB | {r['rss_ratio']:.2f} ×: "
+                    f"{verdict(r['rss_ratio'] <= 1.0)} | {r['private_growth_kb']:+.0f} kB | "
+                    f"{', '.join(r['mapped_twice']) or 'none'} |")
+    rounds = len(next(iter(sc.values()))["runs"])
+    rows.append(f"\n{rounds} rounds; each round starts the three programs side by side on the bench's display, "
+                "moves the pointer over the three pushers of the stopwatch and the same places of the plain window, "
+                "starts the count and samples 10 s. Xft.dpi rows set the X resource before the programs start; the "
+                "Xlib client draws its box at the same device size, its count in the server's default font.")
+    return "\n".join(rows)

@@ -222,7 +222,9 @@ void FormWindow::applyShape(const forms::Label& label) {
   // Only the label's box can change: take it from the box as drawn, where the output draws it alone.
   const QImage drawn = output_->drawnBox(label);
   if (drawn.isNull()) return applyShape();
-  const QRect box = ToQRect(label.box()) & QRect(QPoint(), size());
+  const double ratio = output_->ratio();
+  const QRect box =
+      ToDevicePixels(ToQRect(label.box()), ratio) & ToDevicePixels(QRect(QPoint(), size()), ratio);
   shape_ = shape_.subtracted(box).united(RegionWithoutColour(drawn, *colourKey_).translated(box.topLeft()));
   platform_->setShape(*this, shape_);
 }

@@ -52,6 +52,8 @@ class FormWindow final : public QWindow, public forms::Host {
   int runEventLoop() override;
   int exitStatus() const override { return exitStatus_; }
   QColor textColour() const { return look_.textColour; }
+  // How its pixels reach the screen; from the native window's creation.
+  const WindowOutput& output() const { return *output_; }
 
   // The window state behind the user32 layer.
   long extendedStyle() const { return extendedStyle_; }

@@ -20,9 +20,9 @@ struct FormLook {
 };
 
 // How a form window's pixels reach the screen, chosen by its Platform once the native window exists: the
-// X server keeping the picture (`XWindowOutput`) where one device pixel is one form pixel and the window's
-// visual allows it, otherwise a Qt backing store (`BackingStoreOutput`), on Wayland with the key as its
-// surface's alpha. Each keeps the picture as it needs.
+// X server keeping the picture (`XWindowOutput`) where the window's visual allows it, otherwise a Qt backing
+// store (`BackingStoreOutput`), on Wayland with the key as its surface's alpha. Each keeps the picture as it
+// needs.
 class WindowOutput {
  public:
   virtual ~WindowOutput() = default;
@@ -42,7 +42,8 @@ class WindowOutput {
   // The colour key is set: an output whose surface has an alpha channel shows the key's pixels as
   // transparent; on X the window's shape takes them out instead.
   virtual void keyed(QRgb) {}
-  // The label's box as shown, in form pixels, where the output draws boxes alone; else a null image.
+  // The label's box as shown, over its device pixels (ToDevicePixels), where the output draws boxes alone;
+  // else a null image.
   virtual QImage drawnBox(const forms::Label&) { return {}; }
 };
 

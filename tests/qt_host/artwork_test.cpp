@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/control_table.h"
+#include "hosts/qt/artwork/icon_bitmap.h"
 #include "hosts/qt/artwork/skin_bitmap.h"
 #include "resources/cursor_hot_spots.h"
 #include "tests/desktop/row_names.h"
@@ -234,6 +235,35 @@ TEST(Artwork, CursorsKeepTheirMasksAndHotSpots) {
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << name << ": the mask's corner";
     EXPECT_EQ(qAlpha(image.pixel(spot.x, spot.y)), 255) << name << ": the arrow's point";
   }
+}
+
+// Every cursor image as Qt's ICO reader gives it, pixel for pixel once premultiplied, as the cursor is made.
+TEST(IconBitmap, GivesEachCursorImageAsQtsIcoReader) {
+  std::vector<std::string> files;
+  for (const forms::LabelSpec& row : app::kLabelTable)
+    if (!row.cursor.isDefault())
+      files.insert(files.end(), {row.cursor.image, std::string(row.cursor.image) + "_scaled"});
+  ASSERT_FALSE(files.empty());
+  for (const std::string& name : files) {
+    const QByteArray file = ReadArtwork((name + ".ico").c_str());
+    QImageReader reader(QStringLiteral(STOPWATCH_RESOURCES_DIR "/") + QString::fromStdString(name) + ".ico",
+                        "ico");
+    ASSERT_GT(reader.imageCount(), 0) << name;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+      ASSERT_TRUE(reader.jumpToImage(i));
+      const QImage expected = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      const QImage decoded = qt_host::DecodeIconImage(file, expected.width());
+      EXPECT_EQ(decoded.format(), QImage::Format_ARGB32_Premultiplied) << name << " " << expected.width();
+      EXPECT_EQ(decoded, expected) << name << " " << expected.width();
+    }
+  }
+}
+
+TEST(IconBitmap, GivesNoImageForAWidthNotInTheFileNorForAFileCutShort) {
+  const QByteArray file = ReadArtwork("close.ico");
+  EXPECT_TRUE(qt_host::DecodeIconImage(file, 24).isNull());
+  EXPECT_TRUE(qt_host::DecodeIconImage(file.left(file.size() - 1), 16).isNull());
+  EXPECT_TRUE(qt_host::DecodeIconImage(file.left(40), 32).isNull());
 }
 
 // The image plugins mapped into this process: every one loaded so far, by any test, as none is unloaded.

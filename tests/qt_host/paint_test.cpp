@@ -20,11 +20,12 @@
 #include "app/form1.h"
 #include "harness/scratch_directory.h"
 #include "harness/xvfb_server.h"
-#include "hosts/qt/artwork/artwork.h"
+#include "hosts/qt/artwork/scaled_pictures.h"
 #include "hosts/qt/colour_key.h"
 #include "hosts/qt/fonts/font_cache.h"
 #include "hosts/qt/form_window.h"
 #include "hosts/qt/qt_painter.h"
+#include "hosts/qt/x11/x_window_output.h"
 
 namespace {
 
@@ -34,11 +35,12 @@ xcb_connection_t* Connection() {
   return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
 }
 
-// The form as the plain path draws it.
-QImage Reference(const app::Form1& form, QColor textColour) {
+// The form as the plain path draws it, at the window's device pixel ratio.
+QImage Reference(const app::Form1& form, QColor textColour, double ratio) {
   const QSize size(form.clientSize().width, form.clientSize().height);
-  const QImage skin = qt_host::LoadPicture(form.background(), QRect(QPoint(), size));
-  QImage image(size, QImage::Format_RGB32);
+  const QImage skin = qt_host::LoadPictureForRatio(form.background(), size, ratio);
+  QImage image(skin.size(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   QPainter painter(&image);
   qt_host::FontCache fonts;
   qt_host::QtPainter formPainter(painter, skin, textColour, fonts);
@@ -46,16 +48,16 @@ QImage Reference(const app::Form1& form, QColor textColour) {
   return image;
 }
 
-// What the server shows in the window.
-QImage Shown(const QWindow& window) {
+// What the server shows in the window's top-left `size` device pixels.
+QImage Shown(const QWindow& window, QSize size) {
   xcb_connection_t* connection = Connection();
-  const auto cookie = xcb_get_image(
-      connection, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window.winId()), 0, 0,
-      static_cast<std::uint16_t>(window.width()), static_cast<std::uint16_t>(window.height()), ~0u);
+  const auto cookie =
+      xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window.winId()), 0, 0,
+                    static_cast<std::uint16_t>(size.width()), static_cast<std::uint16_t>(size.height()), ~0u);
   std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
       xcb_get_image_reply(connection, cookie, nullptr), &std::free);
   if (!reply) return {};
-  QImage image(xcb_get_image_data(reply.get()), window.width(), window.height(), window.width() * 4,
+  QImage image(xcb_get_image_data(reply.get()), size.width(), size.height(), size.width() * 4,
                QImage::Format_RGB32);
   return image.copy();
 }
@@ -112,8 +114,8 @@ class ShownForm {
   // shape compared with the region the plain drawing leaves.
   ::testing::AssertionResult looksRight() {
     QCoreApplication::processEvents();
-    const QImage reference = Reference(form_, window_.textColour());
-    const QImage shown = Shown(window_);
+    const QImage reference = Reference(form_, window_.textColour(), window_.devicePixelRatio());
+    const QImage shown = Shown(window_, reference.size());
     if (shown.size() != reference.size()) return ::testing::AssertionFailure() << "no image of the window";
     int differing = 0;
     QPoint first;
@@ -170,7 +172,14 @@ void TicksThroughOneSecond(ShownForm& shown) {
 }
 
 const PaintCase kCases[] = {
-    {"AtStart", [](ShownForm& shown) { EXPECT_TRUE(shown.looksRight()); }},
+    {"AtStart",
+     [](ShownForm& shown) {
+       // At every scale the X server keeps the picture and is sent the boxes.
+       const auto* output = dynamic_cast<const qt_host::XWindowOutput*>(&shown.window().output());
+       ASSERT_NE(output, nullptr) << "the window paints through a backing store";
+       EXPECT_EQ(output->ratio(), shown.window().devicePixelRatio());
+       EXPECT_TRUE(shown.looksRight());
+     }},
     {"EveryTickTextAndTheSecondsCarry",
      [](ShownForm& shown) {
        TicksThroughOneSecond(shown);
@@ -229,14 +238,40 @@ INSTANTIATE_TEST_SUITE_P(States, WindowPixels, ::testing::ValuesIn(kCases),
 
 }  // namespace
 
+// Sets the screen's Xft.dpi, as a desktop's settings do, through a connection that stays open: the server
+// resets when its last client leaves, and forgets its resources with it.
+std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> SetXftDpi(const std::string& display,
+                                                                       const char* dpi) {
+  std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+      xcb_connect(display.c_str(), nullptr), &xcb_disconnect);
+  const std::string resources = std::string("Xft.dpi:\t") + dpi + "\n";
+  const char name[] = "RESOURCE_MANAGER";
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+      xcb_intern_atom_reply(connection.get(), xcb_intern_atom(connection.get(), 0, sizeof name - 1, name),
+                            nullptr),
+      &std::free);
+  if (!atom) return connection;
+  xcb_change_property(connection.get(), XCB_PROP_MODE_REPLACE,
+                      xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root, atom->atom,
+                      XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(resources.size()), resources.data());
+  std::free(xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
+  return connection;
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   bool listing = false;
-  for (int i = 1; i < argc; ++i) listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
+  const char* xftDpi = nullptr;  // --xft-dpi=N: the window's scale comes from the desktop's font resolution
+  for (int i = 1; i < argc; ++i) {
+    listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
+    if (std::strncmp(argv[i], "--xft-dpi=", 10) == 0) xftDpi = argv[i] + 10;
+  }
   if (listing) return RUN_ALL_TESTS();
   // A private X server, as the window needs one.
   desktop::ScratchDirectory scratch;
   desktop::XvfbServer server(scratch.file("xvfb.log"));
+  std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> resources(nullptr, &xcb_disconnect);
+  if (xftDpi) resources = SetXftDpi(server.display(), xftDpi);
   qputenv("DISPLAY", server.display().c_str());
   qputenv("QT_XCB_NO_MITSHM", "1");  // as the program runs
   static int qtArgc = 3;

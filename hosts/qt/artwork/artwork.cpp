@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "icon_bitmap.h"
 #include "resources/cursor_hot_spots.h"
 #include "skin_bitmap.h"
 
@@ -64,6 +65,9 @@ QIcon LoadIcon(std::string_view name) {
 }
 
 QImage LoadIconImage(std::string_view name, int width) {
+  if (QImage image = DecodeIconImage(QResource(ResourcePath(name, ".ico")).uncompressedData(), width);
+      !image.isNull())
+    return image;
   const auto firstOfWidth = [width](const std::vector<QSize>& sizes) {
     const auto found = std::find_if(sizes.begin(), sizes.end(),
                                     [width](const QSize& size) { return size.width() == width; });

@@ -10,8 +10,8 @@ namespace qt_host {
 // The program's artwork, compiled into the executable as Qt resources and named as the forms layer names it.
 QImage LoadPicture(std::string_view name, const QRect& area);  // only that part of it
 QIcon LoadIcon(std::string_view name);
-// The first image `width` pixels wide in the .ico file `name`, through Qt's ICO reader, which decodes it with
-// its mask; null if there is none.
+// The first image `width` pixels wide in the .ico file `name`, with its mask; read by DecodeIconImage, or by
+// Qt's ICO reader where that reads none. Null if there is none.
 QImage LoadIconImage(std::string_view name, int width);
 QCursor LoadCursor(std::string_view name);
 

@@ -49,10 +49,17 @@ const QRawFont& FontCache::raw(const forms::Font& font) {
   Entry& entry = entries_.emplace_back(Entry{font.face, font.points, nullptr, QRawFont()});
   const Request request = RequestFor(font);
   if (const auto face = MatchFontFace(request.families, request.sansSerifLast, request.pixelSize)) {
-    entry.file = std::make_unique<FontFileMapping>(*face);
-    entry.raw.loadFromData(entry.file->bytes(), request.pixelSize, QFont::PreferDefaultHinting);
+    entry.file = map(*face);
+    entry.raw.loadFromData(entry.file->file.bytes(), request.pixelSize, QFont::PreferDefaultHinting);
   }
   return entry.raw;
+}
+
+std::shared_ptr<const FontCache::MappedFace> FontCache::map(const FontFace& face) {
+  for (const Entry& entry : entries_)
+    if (entry.file && entry.file->face.file == face.file && entry.file->face.index == face.index)
+      return entry.file;
+  return std::make_shared<const MappedFace>(face);
 }
 
 }  // namespace qt_host

@@ -25,12 +25,21 @@ class FontCache {
   const QRawFont& raw(const forms::Font& font);
 
  private:
+  // One mapping per face of a file, however many fonts match it: a second mapping of the same file would make
+  // its pages resident twice.
+  struct MappedFace {
+    explicit MappedFace(const FontFace& f) : face(f), file(f) {}
+    FontFace face;
+    FontFileMapping file;
+  };
   struct Entry {
     std::string face;
     int points;
-    std::unique_ptr<FontFileMapping> file;
+    std::shared_ptr<const MappedFace> file;
     QRawFont raw;  // reads the file's bytes, so it goes before them
   };
+  std::shared_ptr<const MappedFace> map(const FontFace& face);
+
   std::jthread configurationRead_;
   std::vector<Entry> entries_;
 };

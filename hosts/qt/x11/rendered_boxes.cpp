@@ -5,7 +5,7 @@
 
 namespace qt_host {
 
-const QImage& RenderedBoxes::get(const forms::Label& label) {
+std::uint32_t RenderedBoxes::get(const forms::Label& label) {
   auto owner =
       std::find_if(labels_.begin(), labels_.end(), [&](const LabelBoxes& l) { return l.label == &label; });
   if (owner == labels_.end()) {
@@ -19,7 +19,7 @@ const QImage& RenderedBoxes::get(const forms::Label& label) {
   ++uses_;
   for (std::size_t i = 0; i < boxes.size(); ++i)
     if (owner->hashes[i] == hash && boxes[i].text == label.text())
-      return boxes[i].lastUse = uses_, boxes[i].image;
+      return boxes[i].lastUse = uses_, boxes[i].kept;
   std::size_t slot = boxes.size();
   if (slot < capacity_) {
     boxes.emplace_back();
@@ -30,12 +30,19 @@ const QImage& RenderedBoxes::get(const forms::Label& label) {
                          [](const Box& a, const Box& b) { return a.lastUse < b.lastUse; }) -
         boxes.begin());
     owner->hashes[slot] = hash;
+    release_(boxes[slot].kept);
   }
   Box* const box = &boxes[slot];
   box->text = label.text();
-  box->image = draw_(label);
+  box->kept = draw_(label);
   box->lastUse = uses_;
-  return box->image;
+  return box->kept;
+}
+
+void RenderedBoxes::clear() {
+  for (const LabelBoxes& owner : labels_)
+    for (const Box& box : owner.boxes) release_(box.kept);
+  labels_.clear();
 }
 
 }  // namespace qt_host

@@ -35,7 +35,7 @@ class XPlatform final : public Platform {
   std::unique_ptr<WindowMove> move(QWindow& window) override { return WindowMove::OnX(window); }
 
   std::unique_ptr<WindowOutput> output(QWindow& window, FormLook& look, bool serverMayKeepPicture) override {
-    if (serverMayKeepPicture && window.devicePixelRatio() == 1.0 && BoxesApart(look.form.labels()))
+    if (serverMayKeepPicture && BoxesApart(look.form.labels()))
       if (auto output = XWindowOutput::ForWindow(window, look)) return output;
     return std::make_unique<BackingStoreOutput>(window, look);
   }

@@ -8,6 +8,8 @@
 
 #include <malloc.h>
 
+#include "artwork/scaled_pictures.h"
+#include "forms/painter.h"
 #include "qt_geometry.h"
 #include "qt_painter.h"
 #include "xcb_reply.h"
@@ -41,6 +43,40 @@ bool ClientIsLittleEndian() {
   return *reinterpret_cast<const std::uint8_t*>(&one) == 1;
 }
 
+// Draws a form into an image of some of its device pixels, `area`: the picture's pixels as the server shows
+// them, copied, and the texts as QtPainter draws them, through the whole window's transform moved by whole
+// device pixels, so that each pixel comes out as it would in a drawing of the whole window.
+class DevicePixelsPainter final : public forms::Painter {
+ public:
+  DevicePixelsPainter(QPainter& painter, QRect area, const QImage& picture, double ratio, FormLook& look)
+      : painter_(painter),
+        area_(area),
+        picture_(picture),
+        ratio_(ratio),
+        text_(painter, picture, look.textColour, look.fonts) {
+    painter_.setTransform(QTransform(ratio, 0, 0, ratio, -area.x(), -area.y()));
+  }
+
+  void drawBackground(const forms::Rect& area) override {
+    const QRect pixels = ToDevicePixels(ToQRect(area), ratio_) & area_;
+    painter_.save();
+    painter_.resetTransform();
+    painter_.setCompositionMode(QPainter::CompositionMode_Source);
+    painter_.drawImage(pixels.topLeft() - area_.topLeft(), picture_, pixels.translated(-area_.topLeft()));
+    painter_.restore();
+  }
+  void drawText(const forms::Rect& box, std::string_view text, const forms::Font& font) override {
+    text_.drawText(box, text, font);
+  }
+
+ private:
+  QPainter& painter_;
+  QRect area_;
+  const QImage& picture_;  // the pixels of `area`
+  double ratio_;
+  QtPainter text_;
+};
+
 }  // namespace
 
 std::unique_ptr<XWindowOutput> XWindowOutput::ForWindow(const QWindow& window, FormLook& look) {
@@ -72,14 +108,19 @@ XWindowOutput::XWindowOutput(const QWindow& window, FormLook& look, xcb_connecti
       connection_(connection),
       id_(static_cast<xcb_window_t>(window.winId())),
       depth_(depth),
+      ratio_(window.devicePixelRatio()),
       gc_(xcb_generate_id(connection)),
-      picture_(LoadBackground(look.form, 1.0)),
-      boxes_(kBoxesPerLabel, [this](const forms::Label& label) { return drawBox(label); }) {
+      picture_(LoadBackground(look.form, ratio_)),
+      boxes_(
+          kBoxesPerLabel, [this](const forms::Label& label) { return keepOnServer(drawBox(label)); },
+          [this](std::uint32_t pixmap) { xcb_free_pixmap(connection_, pixmap); }) {
   const std::uint32_t noExposures = 0;
   xcb_create_gc(connection_, gc_, id_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
   for (const forms::Label* label : look.form.labels()) {
-    const QRect area = AroundBox(ToQRect(label->box())) & picture_.rect();
-    underLabels_.push_back({label, area, picture_.copy(area)});
+    const QRect area = ToDevicePixels(ToQRect(label->box()), ratio_) & picture_.rect();
+    QImage under = picture_.copy(area);
+    under.setDevicePixelRatio(1.0);
+    underLabels_.push_back({label, area, std::move(under)});
   }
   // The server keeps the picture as the window's background.
   const QImage background = picture_.convertToFormat(QImage::Format_RGB32);
@@ -93,13 +134,14 @@ XWindowOutput::XWindowOutput(const QWindow& window, FormLook& look, xcb_connecti
 }
 
 XWindowOutput::~XWindowOutput() {
+  boxes_.clear();
   xcb_free_gc(connection_, gc_);
   xcb_flush(connection_);
 }
 
 const QImage& XWindowOutput::picture() {
   // Only a colour key set after the window is shown needs the picture again.
-  if (picture_.isNull()) picture_ = LoadBackground(look_.form, 1.0);
+  if (picture_.isNull()) picture_ = LoadBackground(look_.form, ratio_);
   return picture_;
 }
 
@@ -109,7 +151,7 @@ void XWindowOutput::shown() {
   // The boxes of the texts shown are drawn while the window manager maps the window, so that the first
   // expose only puts them.
   for (const forms::Label* label : look_.form.labels())
-    if (!label->text().empty()) boxes_.get(*label);
+    if (!label->text().empty() && !pieceOf(*label).area.isEmpty()) boxes_.get(*label);
 }
 
 void XWindowOutput::exposed() {
@@ -122,14 +164,16 @@ void XWindowOutput::paint(const std::vector<const forms::Label*>& labels) {
   for (const forms::Label* label : labels) putBox(*label);
 }
 
+const XWindowOutput::Piece& XWindowOutput::pieceOf(const forms::Label& label) const {
+  return *std::find_if(underLabels_.begin(), underLabels_.end(),
+                       [&](const Piece& p) { return p.label == &label; });
+}
+
 QImage XWindowOutput::drawBox(const forms::Label& label) {
-  const QRect box = ToQRect(label.box());
-  const Piece& piece = *std::find_if(underLabels_.begin(), underLabels_.end(),
-                                     [&](const Piece& p) { return p.label == &label; });
-  QImage image(box.size(), QImage::Format_RGB32);
+  const Piece& piece = pieceOf(label);
+  QImage image(piece.area.size(), QImage::Format_RGB32);
   QPainter painter(&image);
-  painter.translate(-box.topLeft());
-  QtPainter formPainter(painter, piece.image, look_.textColour, look_.fonts, piece.area.topLeft());
+  DevicePixelsPainter formPainter(painter, piece.area, piece.image, ratio_, look_);
   look_.form.paint(formPainter, label.box());
   painter.end();
   // An image once painted keeps its paint engine, a few kilobytes, for as long as it lives: the box kept is
@@ -137,8 +181,20 @@ QImage XWindowOutput::drawBox(const forms::Label& label) {
   return image.copy();
 }
 
+xcb_pixmap_t XWindowOutput::keepOnServer(const QImage& box) {
+  const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+  xcb_create_pixmap(connection_, depth_, pixmap, id_, static_cast<std::uint16_t>(box.width()),
+                    static_cast<std::uint16_t>(box.height()));
+  putImage(pixmap, box, QPoint());
+  return pixmap;
+}
+
 void XWindowOutput::putBox(const forms::Label& label) {
-  putImage(id_, boxes_.get(label), ToQRect(label.box()).topLeft());
+  const QRect area = pieceOf(label).area;
+  if (area.isEmpty()) return;  // outside the window
+  xcb_copy_area(connection_, boxes_.get(label), id_, gc_, 0, 0, static_cast<std::int16_t>(area.x()),
+                static_cast<std::int16_t>(area.y()), static_cast<std::uint16_t>(area.width()),
+                static_cast<std::uint16_t>(area.height()));
   xcb_flush(connection_);
 }
 

@@ -13,11 +13,13 @@
 namespace qt_host {
 
 // Sends pixels straight to an X window: the picture once, as the window's background, which the server
-// paints exposed parts with itself, and each label's box, drawn once per text (RenderedBoxes), with one
-// request. Cheaper than a backing store, which keeps a copy of the whole window and sends through Qt's flush.
-// Once the window is shown the client keeps only the pixels around each label's box. Only where one device
-// pixel is one form pixel, and for the usual visual, 24-bit true colour in 32-bit pixels in the client's byte
-// order, whose pixels are those of QImage::Format_RGB32; elsewhere `ForWindow` gives none.
+// paints exposed parts with itself, and each label's box, drawn once per text and kept by the server as a
+// pixmap (RenderedBoxes), which one request copies in. Cheaper than a backing store, which keeps a copy of
+// the whole window and sends through Qt's flush. Once the window is shown the client keeps only the picture's
+// pixels under each label's box. At every device pixel ratio, in device pixels: the picture drawn for the
+// ratio, and each box over the device pixels the display scale's rounding gives it. Only for the usual
+// visual, 24-bit true colour in 32-bit pixels in the client's byte order, whose pixels are those of
+// QImage::Format_RGB32; elsewhere `ForWindow` gives none.
 class XWindowOutput final : public WindowOutput {
  public:
   static std::unique_ptr<XWindowOutput> ForWindow(const QWindow& window, FormLook& look);
@@ -25,7 +27,7 @@ class XWindowOutput final : public WindowOutput {
   XWindowOutput(const XWindowOutput&) = delete;
   XWindowOutput& operator=(const XWindowOutput&) = delete;
 
-  double ratio() const override { return 1.0; }
+  double ratio() const override { return ratio_; }
   const QImage& picture() override;
   void shown() override;
   void exposed() override;
@@ -36,6 +38,7 @@ class XWindowOutput final : public WindowOutput {
  private:
   XWindowOutput(const QWindow& window, FormLook& look, xcb_connection_t* connection, std::uint8_t depth);
   QImage drawBox(const forms::Label& label);
+  xcb_pixmap_t keepOnServer(const QImage& box);
   void putBox(const forms::Label& label);
   void putImage(xcb_drawable_t drawable, const QImage& image, QPoint position);
 
@@ -44,14 +47,16 @@ class XWindowOutput final : public WindowOutput {
   xcb_connection_t* connection_;
   xcb_window_t id_;
   std::uint8_t depth_;
+  double ratio_;
   xcb_gcontext_t gc_;
   QImage picture_;  // until the window is shown
   struct Piece {
     const forms::Label* label;
-    QRect area;
-    QImage image;
+    QRect area;    // the box's device pixels
+    QImage image;  // the picture's pixels there
   };
   std::vector<Piece> underLabels_;  // what drawing a box needs of the picture
+  const Piece& pieceOf(const forms::Label& label) const;
   RenderedBoxes boxes_;
 };
 
