@@ -1,14 +1,43 @@
 #include "pusher_shape.h"
 
 #include <QRectF>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace artwork {
 
-QTransform pusherToSkin(const PusherGeometry& pusher) {
+namespace {
+
+QTransform turnedAboutCapCentre(const PusherGeometry& pusher, double degrees) {
   QTransform transform;
   transform.translate(pusher.capCentre.x(), pusher.capCentre.y());
-  transform.rotate(pusher.angleDegrees);
+  transform.rotate(degrees);
   return transform;
+}
+
+}  // namespace
+
+QTransform stemToSkin(const PusherGeometry& pusher) {
+  return turnedAboutCapCentre(pusher, pusher.angleDegrees);
+}
+
+QTransform capToSkin(const PusherGeometry& pusher) {
+  return turnedAboutCapCentre(pusher, pusher.capAngleDegrees);
+}
+
+double stemEmergence(const PusherGeometry& pusher) {
+  // The stem's inward direction in the cap's frame, and where it leaves the cap's rectangle.
+  const double turn = qDegreesToRadians(pusher.angleDegrees - pusher.capAngleDegrees);
+  const double across = std::abs(std::sin(turn));
+  const double along = std::cos(turn);
+  const double toEnd = along > 0   ? pusher.capInnerLength / along
+                       : along < 0 ? pusher.capOuterLength / -along
+                                   : std::numeric_limits<double>::infinity();
+  const double toSide = across > 0 ? pusher.capHalfWidth / across : std::numeric_limits<double>::infinity();
+  return std::min(toEnd, toSide);
 }
 
 QPainterPath pusherCapPath(const PusherGeometry& pusher) {
@@ -37,9 +66,8 @@ QPainterPath pusherCapPath(const PusherGeometry& pusher) {
 
 QPainterPath pusherStemPath(const PusherGeometry& pusher) {
   QPainterPath path;
-  // Starts inside the cap so no seam shows between cap and stem.
-  const double start = pusher.capInnerLength - 1.0;
-  path.addRect(QRectF(-pusher.stemHalfWidth, start, 2 * pusher.stemHalfWidth, pusher.stemLength - start));
+  // Starts at the cap centre, under the cap, so no seam shows between cap and stem however the cap is turned.
+  path.addRect(QRectF(-pusher.stemHalfWidth, 0.0, 2 * pusher.stemHalfWidth, pusher.stemLength));
   return path;
 }
 

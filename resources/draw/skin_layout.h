@@ -49,9 +49,10 @@ constexpr Display kDisplays[] = {
 };
 
 // The pushers sit radially around the case, one under each push button's box of the control table, and that
-// row names the cursor shown over it. The caps are sized and turned so each box lies on its cap: only the
-// start/stop box's top row (above the drawing) and a few pixels at the upper-left corner of reset and the
-// upper-right corner of close fall off the rounded ends. Stems and caps are painted in this order.
+// row names the cursor shown over it. Each cap is square to its box and fills it to a quarter pixel inside
+// its edges, so that what shows of a cap is what a press reaches at every scale (the start/stop box's top row
+// lies above the drawing); the stems still point at the case centre. Stems and caps are painted in this
+// order.
 struct Pusher {
   const forms::LabelSpec* control;
   PusherGeometry geometry;
@@ -61,19 +62,19 @@ struct Pusher {
 // clang-format off
 constexpr Pusher kPushers[] = {
     {&app::LabelNamed("cmdstart"),
-     {.capCentre = QPointF(228.5, 118.5), .angleDegrees = 0.0, .capHalfWidth = 15.5, .capOuterLength = 5.5,
-      .capInnerLength = 5.5, .outerCornerRadius = 3.0, .innerCornerRadius = 1.5, .stemHalfWidth = 5.0,
-      .stemLength = 30.0},
+     {.capCentre = QPointF(228.5, 116.875), .angleDegrees = 0.0, .capAngleDegrees = 0.0, .capHalfWidth = 12.25,
+      .capOuterLength = 3.875, .capInnerLength = 3.875, .outerCornerRadius = 1.5, .innerCornerRadius = 1.0,
+      .stemHalfWidth = 5.0, .stemLength = 31.5},
      /*knurled=*/true, kBlueArrowDown},
     {&app::LabelNamed("cmdreset"),
-     {.capCentre = QPointF(164.5, 152.5), .angleDegrees = -42.0, .capHalfWidth = 9.75, .capOuterLength = 7.5,
-      .capInnerLength = 7.0, .outerCornerRadius = 7.0, .innerCornerRadius = 2.0, .stemHalfWidth = 4.5,
-      .stemLength = 28.0},
+     {.capCentre = QPointF(164.5, 152.5), .angleDegrees = -42.0, .capAngleDegrees = -90.0, .capHalfWidth = 8.25,
+      .capOuterLength = 4.25, .capInnerLength = 4.25, .outerCornerRadius = 3.0, .innerCornerRadius = 1.5,
+      .stemHalfWidth = 4.5, .stemLength = 28.0},
      /*knurled=*/false, kGreyArrowDownRight},
     {&app::LabelNamed("Label1"),
-     {.capCentre = QPointF(296.5, 132.5), .angleDegrees = 26.3, .capHalfWidth = 9.75, .capOuterLength = 6.0,
-      .capInnerLength = 6.0, .outerCornerRadius = 7.0, .innerCornerRadius = 2.0, .stemHalfWidth = 4.5,
-      .stemLength = 30.0},
+     {.capCentre = QPointF(296.5, 132.5), .angleDegrees = 26.3, .capAngleDegrees = 0.0, .capHalfWidth = 8.25,
+      .capOuterLength = 4.25, .capInnerLength = 4.25, .outerCornerRadius = 3.0, .innerCornerRadius = 1.5,
+      .stemHalfWidth = 4.5, .stemLength = 30.0},
      /*knurled=*/false, kGreyArrowDownLeft},
 };
 // clang-format on

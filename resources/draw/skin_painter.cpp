@@ -54,7 +54,7 @@ QRadialGradient caseGradient() {
 
 void paintStem(QPainter& painter, const PusherGeometry& pusher) {
   painter.save();
-  painter.setTransform(pusherToSkin(pusher), true);
+  painter.setTransform(stemToSkin(pusher), true);
   const double half = pusher.stemHalfWidth;
   QLinearGradient steel(-half, 0, half, 0);
   steel.setColorAt(0.0, QColor(0x34, 0x38, 0x3e));
@@ -71,13 +71,13 @@ void paintStem(QPainter& painter, const PusherGeometry& pusher) {
   collar.setColorAt(0.35, QColor(0x8a, 0x90, 0x98));
   collar.setColorAt(1.0, QColor(0x1c, 0x1e, 0x22));
   painter.setBrush(collar);
-  painter.drawRect(QRectF(-half - 1.0, pusher.capInnerLength - 0.5, 2 * half + 2.0, 2.5));
+  painter.drawRect(QRectF(-half - 1.0, stemEmergence(pusher) - 0.5, 2 * half + 2.0, 2.5));
   painter.restore();
 }
 
 void paintCap(QPainter& painter, const PusherGeometry& pusher, bool knurled) {
   painter.save();
-  painter.setTransform(pusherToSkin(pusher), true);
+  painter.setTransform(capToSkin(pusher), true);
   const QPainterPath cap = pusherCapPath(pusher);
   const double half = pusher.capHalfWidth;
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Adds the lap pusher of docs/changing.md to a scratch copy of the sources by the document's example steps
 alone, redraws the artwork as it says, and checks the result: the Linux and the Windows programs build, the
-skin has a blue cap under the new box, both hosts carry and show its cursor, and screen readers find it as a
-child of the window on both (through the copy's own tests, which take the controls from its control table).
+skin has a blue cap on the new box (every cap on its box, in every render), both hosts carry and show its
+cursor, and screen readers find it as a child of the window on both (through the copy's own tests, which take
+the controls from its control table).
 
 usage: documented_pusher.py SOURCE_ROOT SCRATCH_PARENT
 Exits 77 (skipped) when the artwork program's or the Windows build's tools are not installed (./test
@@ -23,7 +24,7 @@ PARALLEL = "4"
 NOT_COPIED = {"build", "dist", ".git"}
 # The copy's tests that take the controls from its table, by build.
 LINUX_TARGETS = ["stopwatch", "resources_test", "qt_host_tests", "unit_tests", "control_children_json"]
-LINUX_TESTS = r"^(SkinBitmapPushers\.|CursorFiles\.|Artwork\.Cursors|Form1\.|accessibility\.atspi$)"
+LINUX_TESTS = r"^(SkinBitmapPushers\.|Renders/PusherCaps\.|CursorFiles\.|Artwork\.Cursors|Form1\.|accessibility\.atspi$)"
 WINDOWS_TARGETS = ["stopwatch", "win32_host_tests"]
 WINDOWS_TESTS = r"^(win32_host|win32_executable)$"
 NEEDED_TOOLS = ["x86_64-w64-mingw32-g++", "wine", "dbus-run-session", "rsvg-convert"]
