@@ -25,10 +25,12 @@ int RunOnNativeHost(Form& form) {
   if (!choice.fallbackReason.empty())
     std::fprintf(stderr, STOPWATCH_PROGRAM_NAME ": %s: running through XWayland\n",
                  choice.fallbackReason.c_str());
-  // A tick repaints a 17 x 17 box: sending it is cheaper than sharing memory for it, and a shared-memory
-  // flush makes Qt's X reader thread wake for the server's completion event on every tick. Qt's xcb plugin
-  // has no other switch for it than this variable, read once as it connects. It is set before any thread
-  // starts and never changed again, so no thread reads the environment while it changes.
+  // Where Qt's backing store paints (another visual, or after a move to a screen of another ratio), a tick
+  // flushes a 17 x 17 box: sending it is cheaper than sharing memory for it, and a shared-memory flush makes
+  // Qt's X reader thread wake for the server's completion event on every tick. Qt's xcb plugin has no other
+  // switch for it than this variable, read once as it connects. It is set before any thread starts (the
+  // display check below still finds the process alone) and never changed again, so no thread reads the
+  // environment while it changes; the program starts no other process that would inherit it.
   if (std::string_view(choice.platform) == "xcb") qputenv("QT_XCB_NO_MITSHM", "1");
   static int argc = 3;
   static char name[] = "stopwatch", platformFlag[] = "-platform", platform[16] = {};

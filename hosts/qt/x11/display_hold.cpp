@@ -33,9 +33,11 @@ bool OnlyThread() {
 
 // What libxcb writes to stderr while `connect` runs: it writes a refusing server's reason there, unended,
 // and gives the caller nothing but an error code, so stderr leads into memory for just that call and the
-// reason is passed on in the program's own line. Standard descriptors are the process's: only while no
-// other thread runs, which could write to stderr meanwhile; otherwise libxcb says its reason itself.
-// `connect` is given the descriptor that leads where stderr usually does.
+// reason is passed on in the program's own line (libxcb's read_setup writes only a refusal's reason, so on
+// success nothing is held back). Standard descriptors are the process's: only while no other thread runs,
+// which could write to stderr meanwhile; otherwise libxcb says its reason itself. `connect` is given the
+// descriptor that leads where stderr usually does, so a thread it starts (the answer deadline, the only
+// one) writes past the capture.
 template <typename Connect>
 std::string WrittenToStderrBy(Connect&& connect) {
   if (!OnlyThread()) {
