@@ -10,8 +10,11 @@
 #include <xcb/xcb.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "product.h"
 #include "startup/answer_deadline.h"
@@ -69,21 +72,36 @@ std::string Quoted(const char* name) {
   return std::string("\"") + name + "\"";
 }
 
+// The host and display number a display name gives ("tcp/" taken off the host), as libxcb reads it.
+struct DisplayAddress {
+  std::string host;  // empty or "unix" for the local socket, a path starting with '/', or a network host
+  int number = 0;
+};
+
+std::optional<DisplayAddress> AddressOf(const char* display) {
+  char* parsed = nullptr;
+  DisplayAddress address;
+  if (!xcb_parse_display(display, &parsed, &address.number, nullptr)) return std::nullopt;
+  address.host = parsed;
+  std::free(parsed);
+  if (address.host.starts_with("tcp/")) address.host.erase(0, 4);
+  return address;
+}
+
+bool IsLocal(const DisplayAddress& address) {
+  return address.host.empty() || address.host == "unix";
+}
+
 // Why the host of a display reached over the network does not resolve; empty if it does, or if the display
 // is local.
 std::string UnresolvedHost(const char* display) {
-  char* parsed = nullptr;
-  int number = 0;
-  if (!xcb_parse_display(display, &parsed, &number, nullptr)) return {};
-  std::string host = parsed;
-  std::free(parsed);
-  if (const auto slash = host.find('/'); slash != std::string::npos) host.erase(0, slash + 1);  // "tcp/host"
-  if (host.empty() || host == "unix") return {};
+  const std::optional<DisplayAddress> address = AddressOf(display);
+  if (!address || IsLocal(*address) || address->host.front() == '/') return {};
   addrinfo* found = nullptr;
-  const int error = getaddrinfo(host.c_str(), nullptr, nullptr, &found);
+  const int error = getaddrinfo(address->host.c_str(), nullptr, nullptr, &found);
   if (found) freeaddrinfo(found);
   if (error != EAI_NONAME && error != EAI_NODATA && error != EAI_AGAIN && error != EAI_FAIL) return {};
-  return "its host " + Quoted(host.c_str()) + " is not known: " + gai_strerror(error);
+  return "its host " + Quoted(address->host.c_str()) + " is not known: " + gai_strerror(error);
 }
 
 // Xorg's words for a connection that brought no key.
@@ -91,43 +109,47 @@ bool AsksForAKey(const std::string& serverSaid) {
   return serverSaid.starts_with("Authorization required");
 }
 
-// Whether a connection to the display's socket is let in: 0 if it is, else the errno of the last way tried,
-// in libxcb's order (a local name tries its socket file, then the loopback port). libxcb gives no errno of
-// its own, and the one it leaves may be from a way it tried before the one that connected.
+// 0 if a stream socket of `family` connects to `address`, else why not.
+int RefusalAt(int family, const sockaddr* address, socklen_t length) {
+  const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int refusal = fd < 0 ? errno : connect(fd, address, length) == 0 ? 0 : errno;
+  if (fd >= 0) close(fd);
+  return refusal;
+}
+
+int RefusalAtUnixSocket(std::string_view path, bool abstract) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::size_t start = abstract ? 1 : 0;  // an abstract name begins with a zero byte
+  const std::size_t length = path.copy(address.sun_path + start, sizeof address.sun_path - 1 - start);
+  const auto size =
+      static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + start + length + (abstract ? 0 : 1));
+  return RefusalAt(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), size);
+}
+
+// Whether a connection to the display is let in: 0 if it is, else the errno of the last way tried, in
+// libxcb's order (a local name tries its abstract socket, its socket file, then the loopback port). libxcb
+// gives no errno of its own, and the one it leaves may be from a way it tried before the one that connected.
 int ConnectRefusal(const char* display) {
-  char* parsed = nullptr;
-  int number = 0;
-  if (!xcb_parse_display(display, &parsed, &number, nullptr)) return EINVAL;
-  std::string host = parsed;
-  std::free(parsed);
-  const bool local = host.empty() || host == "unix";
-  if (local || host.front() == '/') {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = local ? "/tmp/.X11-unix/X" + std::to_string(number) : host;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const bool accepted =
-        fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    const int refusal = accepted ? 0 : errno;
-    if (fd >= 0) close(fd);
-    if (accepted || host == "unix" || !local) return refusal;
+  const std::optional<DisplayAddress> address = AddressOf(display);
+  if (!address) return EINVAL;
+  if (address->host.starts_with('/')) return RefusalAtUnixSocket(address->host, false);
+  std::string host = address->host;
+  if (IsLocal(*address)) {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(address->number);
+    if (RefusalAtUnixSocket(path, true) == 0) return 0;
+    const int refusal = RefusalAtUnixSocket(path, false);
+    if (refusal == 0 || host == "unix") return refusal;
     host = "localhost";
   }
-  if (const auto slash = host.find('/'); slash != std::string::npos) host.erase(0, slash + 1);  // "tcp/host"
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (getaddrinfo(host.c_str(), std::to_string(6000 + number).c_str(), &hints, &found) != 0)
+  if (getaddrinfo(host.c_str(), std::to_string(6000 + address->number).c_str(), &hints, &found) != 0)
     return EHOSTUNREACH;
   int refusal = ECONNREFUSED;
-  for (const addrinfo* way = found; way; way = way->ai_next) {
-    const int fd = socket(way->ai_family, way->ai_socktype | SOCK_CLOEXEC, way->ai_protocol);
-    const bool accepted = fd >= 0 && connect(fd, way->ai_addr, way->ai_addrlen) == 0;
-    refusal = accepted ? 0 : errno;
-    if (fd >= 0) close(fd);
-    if (accepted) break;
-  }
+  for (const addrinfo* way = found; way && refusal != 0; way = way->ai_next)
+    refusal = RefusalAt(way->ai_family, way->ai_addr, way->ai_addrlen);
   freeaddrinfo(found);
   return refusal;
 }
