@@ -286,7 +286,7 @@ class WaylandPhase:
                          "counting_rss_kb": [], "counting_private_kb": []} for key in keys}
         log(f"Wayland on {compositor.name}: first frame and memory once shown, {FIRST_FRAME_ROUNDS} rounds")
         for round_number in range(FIRST_FRAME_ROUNDS + 1):  # round 0 warms the caches and is not counted
-            for key in keys[round_number % 3:] + keys[:round_number % 3]:
+            for key in keys[round_number % len(keys):] + keys[:round_number % len(keys)]:
                 client = self.start_on_wayland(compositor, subjects[key][0], debug=True)
                 try:
                     first_frame_us = self.wait_for_first_frame(client)
@@ -303,7 +303,7 @@ class WaylandPhase:
         start_stop = self.find_start_stop(compositor, subjects["qt_wayland"][0])
         log(f"Wayland on {compositor.name}: stopped {STOPPED_S} s and counting {COUNTING_S} s, {rounds} rounds")
         for round_number in range(rounds):
-            for key in keys[round_number % 3:] + keys[:round_number % 3]:
+            for key in keys[round_number % len(keys):] + keys[:round_number % len(keys)]:
                 shown, counting = subjects[key]
                 self.stopped_and_counting(compositor, key, shown, counting, start_stop, results[key])
 
