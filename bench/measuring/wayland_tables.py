@@ -83,8 +83,13 @@ def wayland_figures_table(results):
     line("private memory after 10 s counting", lambda r: r["counting_private_kb"], mib)
     line("RSS once shown", lambda r: r["rss_kb"], mib)
     line("private memory once shown", lambda r: r["private_kb"], mib, x["private_kb"])
-    line("first complete frame: start → first commit of the window with a buffer (on X: first complete paint)",
-         lambda r: r["first_frame_ms"], lambda v: f"{v:.1f} ms", x["painted_ms"])
+    def first_frame(r):
+        return f"{r['first_frame_ms']:.1f} ms ({min(r['first_frames_ms']):.0f}–{max(r['first_frames_ms']):.0f})"
+
+    on_x = "" if x["painted_ms"] is None else f"{x['painted_ms']:.1f} ms"
+    rows.append("| first complete frame: start → first commit of the window with a buffer; median (range) (on X: "
+                "first complete paint) |" + "".join(f" {first_frame(w[name][key])} |" for name, key in columns)
+                + f" {on_x} |")
     line("stopped: wakeups a second", lambda r: r["stopped"]["wakeups_per_s"], lambda v: f"{v:.1f}")
     rows.append("\nThe stopped figures of the empty window and the bare client are those programs shown and idle "
                 "(`empty_window`, `wayland_counting stopped`); their counting figures are `empty_window tick` and "
