@@ -1,8 +1,7 @@
 // map_watch: starts a program and times, as an X client, how long it takes its window to appear with its
 // final shape, and until it is first painted complete.
 //
-//   map_watch [--quiet-ms N] [--timeout-ms N] [--counting] [--log FILE] [--output WINDOW] TITLE PROGRAM
-//   [ARG...]
+//   map_watch [--quiet-ms N] [--timeout-ms N] [--counting] [--log FILE] TITLE PROGRAM [ARGUMENT...]
 //
 // Before it starts PROGRAM it selects SubstructureNotify on the root window, so it hears of every new
 // top-level window; on each it selects StructureNotify, PropertyChange and ShapeNotify. The window whose
@@ -20,15 +19,7 @@
 //   late_shape_changes=C
 //
 // shape_us is 0 when the shape was already set when the window became viewable (and with --counting);
-// late_shape_changes counts the ShapeNotify events after that.
-//
-// A Wayland program has no X window: with --output, WINDOW is a nested compositor's output on this X server,
-// idle before the start, and TITLE is only a name for messages. The compositor draws into WINDOW only when a
-// client's frame changes what it shows, so the program is on screen (mapped_us, startup_us) at the first
-// drawing into WINDOW after the start: the compositor has shown its first frame. It is painted complete at
-// the last drawing before WINDOW went quiet for --quiet-ms; shaped is 0.
-//
-// map_watch then lets go of the display and
+// late_shape_changes counts the ShapeNotify events after that. map_watch then lets go of the display and
 // waits for the program, and exits with its status, so the caller stops the program by its pid and reaps
 // both.
 
@@ -119,18 +110,8 @@ class Watch {
       }
     } else if (type == damageEvent_ + XCB_DAMAGE_NOTIFY) {
       const auto* damage = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
-      if (damage->drawable == target_ && output_ && !mappedUs_) mappedUs_ = now;
       if (damage->drawable == target_ && mappedUs_) lastDamageUs_ = now;
     }
-  }
-
-  // Takes a nested compositor's output for the program's window, from the next drawing into it.
-  void watchOutput(xcb_window_t output) {
-    target_ = output;
-    output_ = true;
-    xcb_damage_create(connection_, xcb_generate_id(connection_), output,
-                      XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-    Own(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
   }
 
   bool mapped() const { return mappedUs_ != 0; }
@@ -188,7 +169,7 @@ class Watch {
   }
 
   void checkViewable(std::int64_t now) {
-    if (!target_ || mappedUs_ || output_) return;
+    if (!target_ || mappedUs_) return;
     auto attributes = Own(xcb_get_window_attributes_reply(
         connection_, xcb_get_window_attributes(connection_, target_), nullptr));
     if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) mappedUs_ = now;
@@ -201,7 +182,6 @@ class Watch {
   std::uint8_t shapeEvent_ = 0;
   std::uint8_t damageEvent_ = 0;
   xcb_window_t target_ = 0;
-  bool output_ = false;  // target_ is a compositor's output, not the program's window
   std::int64_t mappedUs_ = 0;
   std::int64_t lastShapeUs_ = 0;
   std::int64_t lastDamageUs_ = 0;
@@ -210,8 +190,8 @@ class Watch {
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: map_watch [--quiet-ms N] [--timeout-ms N] [--counting] [--log FILE] [--output WINDOW] "
-               "TITLE PROGRAM [ARGUMENT...]\n");
+               "usage: map_watch [--quiet-ms N] [--timeout-ms N] [--counting] [--log FILE] TITLE PROGRAM "
+               "[ARGUMENT...]\n");
   std::exit(2);
 }
 
@@ -221,7 +201,6 @@ int main(int argc, char** argv) {
   int quietMs = 300, timeoutMs = 20'000;
   const char* log = "/dev/null";
   bool counting = false;
-  xcb_window_t compositorOutput = 0;
   int next = 1;
   for (; next + 1 < argc && std::strncmp(argv[next], "--", 2) == 0; next += 2) {
     const std::string_view flag = argv[next];
@@ -234,8 +213,6 @@ int main(int argc, char** argv) {
       timeoutMs = std::atoi(argv[next + 1]);
     else if (flag == "--log")
       log = argv[next + 1];
-    else if (flag == "--output")
-      compositorOutput = static_cast<xcb_window_t>(std::strtoul(argv[next + 1], nullptr, 0));
     else
       Usage();
   }
@@ -252,7 +229,6 @@ int main(int argc, char** argv) {
   fcntl(xfd, F_SETFD, fcntl(xfd, F_GETFD) | FD_CLOEXEC);
   Watch watch(connection, title);
   if (!watch.setUp()) return 1;
-  if (compositorOutput) watch.watchOutput(compositorOutput);
 
   const std::int64_t startUs = NowUs();
   const pid_t pid = fork();
@@ -297,9 +273,9 @@ int main(int argc, char** argv) {
     if (watch.found() && !watch.mapped()) watch.lookAgain(now);
     // Found but not viewable yet: look again soon, for the frame's map sends no event to the window.
     // The look again may have found it viewable, before any quiet time is known: then poll without waiting.
-    const std::int64_t until = watch.mapped()                       ? quietUntilUs
-                               : watch.found() && !compositorOutput ? std::min(deadlineUs, now + 2'000)
-                                                                    : std::min(deadlineUs, now + 50'000);
+    const std::int64_t until = watch.mapped()  ? quietUntilUs
+                               : watch.found() ? std::min(deadlineUs, now + 2'000)
+                                               : std::min(deadlineUs, now + 50'000);
     pollfd x{xfd, POLLIN, 0};
     poll(&x, 1, static_cast<int>((std::max(until - now, std::int64_t{0}) + 999) / 1'000));
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {

@@ -24,7 +24,8 @@ from measuring.plot import PLOT_KEYS, plot
 from measuring.subject import Subject
 from measuring.tables import (cadence_diagnosis_table, cpu_diagnosis_table, font_sets_table, map_and_shape_table,
                               memory_breakdown_table, startup_breakdown_table, syscalls_table, table,
-                              scales_table, threads_table, wayland_table, work_breakdown_table)
+                              scales_table, threads_table, work_breakdown_table)
+from measuring.wayland_tables import wayland_table
 from measuring.wine import Wine, measure_win32
 
 
@@ -43,6 +44,7 @@ def main():
     parser.add_argument("--windows", type=int, default=3, help="10 s windows for the stopped and running figures")
     parser.add_argument("--scale-rounds", type=int, default=5, help="interleaved rounds at each display scale")
     parser.add_argument("--scale-ticks", type=int, default=50, help="ticks counted at each scale for the work")
+    parser.add_argument("--wayland-rounds", type=int, default=3, help="rounds of the programs on each compositor")
     parser.add_argument("--phases", default="startup,idle,cadence,work,scales,win32,wayland",
                         help="which parts to run, for trying the bench out (default: all)")
     parser.add_argument("--replot", action="store_true",
@@ -120,15 +122,11 @@ def main():
             bench.scale_work(args.scale_ticks)
 
         if "wayland" in phases:
-            # The same programs natively on a nested weston; the empty window asked onto Wayland by Qt's variable.
-            on_wayland = {"QT_QPA_PLATFORM": "wayland"}
+            if "startup" not in phases:  # the stopwatch's own figures on X, which the Wayland goals compare with
+                bench.startup_and_memory([qt, qt_empty], args.startups)
+                bench.counting_memory(qt, qt_empty, args.counting_rounds)
             try:
-                bench.wayland(Subject("qt_wayland", "Qt host on Wayland", "Form1", qt.command),
-                              Subject("qt_empty_wayland", "empty Qt Wayland window", "empty", qt_empty.command,
-                                      on_wayland),
-                              Subject("qt_counting_wayland", "empty Qt Wayland window, counting", "counting",
-                                      qt_counting.command, on_wayland, counting=True),
-                              args.startups, args.windows)
+                bench.wayland(qt.command, args.wayland_rounds)
             except BenchError as error:
                 log(f"Wayland is not measured: {error}")
                 bench.results.setdefault("not_measured", {})["wayland"] = str(error)

@@ -11,16 +11,13 @@ from .common import BenchError
 
 
 class Launched:
-    """A program started by map_watch, which reports its start-up and stays its parent; on a nested
-    compositor, `output` is the compositor's output window."""
+    """A program started by map_watch, which reports its start-up and stays its parent."""
 
-    def __init__(self, bench, title, command, env, log_path, quiet_ms=300, timeout_ms=30000, counting=False,
-                 output=None):
+    def __init__(self, bench, title, command, env, log_path, quiet_ms=300, timeout_ms=30000, counting=False):
         self.title = title
         self.watch = subprocess.Popen(
             [str(bench / "map_watch"), "--quiet-ms", str(quiet_ms), "--timeout-ms", str(timeout_ms),
-             *(["--counting"] if counting else []), *(["--output", str(output)] if output else []),
-             "--log", str(log_path), title, *map(str, command)],
+             *(["--counting"] if counting else []), "--log", str(log_path), title, *map(str, command)],
             env=env, stdout=subprocess.PIPE, text=True)
         line = self.watch.stdout.readline()
         if not line:

@@ -324,45 +324,6 @@ def startup_breakdown_table(results):
     return "\n".join(rows)
 
 
-def wayland_table(results):
-    """The Qt host natively on weston against an empty Qt Wayland window, each alone on the output."""
-    w = results.get("wayland", {})
-    if "qt_wayland" not in w or "qt_empty_wayland" not in w:
-        return ""
-    qt, empty, counting = w["qt_wayland"], w["qt_empty_wayland"], w.get("qt_counting_wayland", {})
-    ms = lambda v: f"{v:.1f} ms"
-    mib = lambda kb: f"{kb / 1024:.1f} MiB"
-    cpu = lambda r: f"{r['cpu_percent']:.3f} %"
-    rows = ["| On Wayland (weston 10, nested), medians | Qt host | empty Qt Wayland window | ratio |", "|---|---|---|---|"]
-
-    def line(figure, host, floor, fmt):
-        if host is None or floor is None:
-            return
-        rows.append(f"| {figure} | {fmt(host)} | {fmt(floor)} | {host / floor:.2f} × |")
-
-    def spread(key):
-        values = [x[key] for x in qt["runs"]], [x[key] for x in empty["runs"]]
-        return tuple(f"{min(v):.0f}–{max(v):.0f}" for v in values)
-
-    first, painted = spread("first_frame_ms"), spread("painted_ms")
-    line(f"Start-up: exec → first frame on the output (ranges {first[0]} and {first[1]} ms)",
-         qt["first_frame_ms"], empty["first_frame_ms"], ms)
-    line(f"Start-up: exec → first complete paint, the last frame before the output goes quiet "
-         f"(ranges {painted[0]} and {painted[1]} ms)", qt["painted_ms"], empty["painted_ms"], ms)
-    line("Memory once shown: resident (RSS)", qt["rss_kb"], empty["rss_kb"], mib)
-    line("Memory once shown: private (Private_Clean + Private_Dirty)", qt["private_kb"], empty["private_kb"], mib)
-    line("Memory after 10 s of counting: resident (RSS); against the empty window counting",
-         qt.get("counting_rss_kb"), counting.get("counting_rss_kb"), mib)
-    line("Memory after 10 s of counting: private; against the empty window counting",
-         qt.get("counting_private_kb"), counting.get("counting_private_kb"), mib)
-    if "running" in qt and "running" in counting:
-        rows.append(f"| Counting: CPU, % of one core; against the empty window counting | {cpu(qt['running'])} | "
-                    f"{cpu(counting['running'])} | {qt['running']['cpu_percent'] / counting['running']['cpu_percent']:.2f} × |")
-        rows.append(f"| Counting: wakeups per second | {qt['running']['wakeups_per_s']:.1f} | "
-                    f"{counting['running']['wakeups_per_s']:.1f} | |")
-    return "\n".join(rows)
-
-
 def scales_table(results):
     """The Qt host at each display scale against the floors at that scale, with the goals."""
     sc, work = results.get("scales"), results.get("scale_work", {})
