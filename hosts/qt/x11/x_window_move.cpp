@@ -88,6 +88,9 @@ QPoint DevicePixels(const QWindow& window, const QMouseEvent& event) {
 // How often the pointer is looked at while a press on the body is under way: once the window's own grab is
 // given up for the window manager, neither the pointer's motion off the window nor the release need reach it.
 constexpr auto kDragWatchInterval = std::chrono::milliseconds(20);
+// How long the pointer stays put before kwin is asked for its move: a few looks, so that a drag's motions
+// that come a little apart on a busy desktop are still one quick drag.
+constexpr auto kKwinAskedAfterStill = std::chrono::milliseconds(60);
 
 // The window manager's move where it offers one (EWMH _NET_WM_MOVERESIZE), the window's own otherwise.
 class XWindowMove final : public WindowMove {
@@ -110,7 +113,7 @@ class XWindowMove final : public WindowMove {
     if (pointer && Supports(connection_, pointer->root, moveResize())) {
       state_ = State::kAwaitingMotion;
       askOnceSettled_ = ManagerNamed(connection_, pointer->root, "KWin");
-      seenAtLastLook_.reset();
+      lastMotionAt_ = std::chrono::steady_clock::now();
       dragWatch_.start();
     } else {
       window_.setMouseGrabEnabled(true);
@@ -137,6 +140,7 @@ class XWindowMove final : public WindowMove {
           askWindowManager();
         } else {
           heldAt_ = DevicePixels(window_, event);
+          lastMotionAt_ = std::chrono::steady_clock::now();
           moveTo(heldAt_);
         }
         return true;
@@ -235,9 +239,13 @@ class XWindowMove final : public WindowMove {
     if (!pointer) return;
     const QPoint at(pointer->root_x, pointer->root_y);
     if (pointer->mask & kAnyButtonHeld) {
-      const bool settled = at == std::exchange(seenAtLastLook_, at);
-      if (state_ == State::kAwaitingMotion && askOnceSettled_ && at != heldAt_) moveTo(at);
+      const auto now = std::chrono::steady_clock::now();
+      if (state_ == State::kAwaitingMotion && askOnceSettled_ && at != heldAt_) {
+        lastMotionAt_ = now;
+        moveTo(at);
+      }
       heldAt_ = at;
+      const bool settled = now - lastMotionAt_ >= kKwinAskedAfterStill;
       if (state_ == State::kAwaitingMotion && at != pressedAt_ && (settled || !askOnceSettled_))
         askWindowManager();
       return;
@@ -304,12 +312,11 @@ class XWindowMove final : public WindowMove {
   QPoint windowWhenAsked_;  // where the window was put then
   QPoint heldAt_;           // where the pointer was last seen with the button held
   // Kwin puts the pointer at the point a move request names, undoing the motion made between the request and
-  // kwin's taking the pointer. So kwin is asked only once the pointer has stayed put from one look to the
-  // next, and until then the window follows the pointer itself, under the press's own grab: a quick drag is
-  // over before kwin is asked, and a slow one is kwin's from its first pause on, with kwin's snapping and
-  // edge resistance.
+  // kwin's taking the pointer. So kwin is asked only once the pointer has stayed put for a while, and until
+  // then the window follows the pointer itself, under the press's own grab: a quick drag is over before kwin
+  // is asked, and a slow one is kwin's from its first pause on, with kwin's snapping and edge resistance.
   bool askOnceSettled_ = false;
-  std::optional<QPoint> seenAtLastLook_;  // where the pointer was at the drag watch's last look
+  std::chrono::steady_clock::time_point lastMotionAt_;  // when the pointer last moved in that drag
   QTimer dragWatch_;
 };
 
