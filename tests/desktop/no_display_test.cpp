@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "harness/child_process.h"
+#include "harness/display_sockets.h"
 #include "harness/extension_hiding_proxy.h"
 #include "harness/program_message.h"
 #include "harness/scratch_directory.h"
@@ -27,11 +28,13 @@ namespace {
 
 using namespace desktop;
 
-// A display name that no server answers to: no socket and no lock file for its number.
+// A display name that no server answers to: no socket file, no lock file and no abstract socket for its
+// number.
 std::string UnusedDisplay() {
   for (int number = 990;; --number)
     if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) &&
-        !std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+        !std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock") &&
+        !AbstractDisplaySocketAnswers(number))
       return ":" + std::to_string(number);
 }
 
