@@ -44,13 +44,18 @@ struct DragCase {
   const char* name;
   bool window_manager;
   Button button;
+  std::vector<std::string> other_window_manager = {};  // empty: openbox, where there is a window manager
 };
+
+const std::vector<std::string> kKwin{"kwin_x11"};
 
 class BodyDrag : public testing::TestWithParam<DragCase> {};
 
 TEST_P(BodyDrag, MovesTheWindowWithThePointer) {
   const DragCase& drag = GetParam();
-  StopwatchSession session(WithWindowManager(drag.window_manager));
+  SessionOptions options = WithWindowManager(drag.window_manager && drag.other_window_manager.empty());
+  options.other_window_manager = drag.other_window_manager;
+  StopwatchSession session(options);
   session.launch();
   const Point origin = session.windowOrigin();
   const Point start = session.toScreen(layout::kBody);
@@ -72,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Move, BodyDrag,
                          testing::Values(DragCase{"LeftUnderAWindowManager", true, Button::kLeft},
                                          DragCase{"RightUnderAWindowManager", true, Button::kRight},
                                          DragCase{"MiddleUnderAWindowManager", true, Button::kMiddle},
+                                         // A drag that pauses is kwin's own move from the pause on.
+                                         DragCase{"LeftUnderKwin", true, Button::kLeft, kKwin},
+                                         DragCase{"RightUnderKwin", true, Button::kRight, kKwin},
                                          DragCase{"LeftWithoutAWindowManager", false, Button::kLeft},
                                          DragCase{"RightWithoutAWindowManager", false, Button::kRight}),
                          RowName());
@@ -178,6 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
     Move, BodyTap,
     testing::Values(TapCase{"WithoutAWindowManager", false, {}}, TapCase{"UnderOpenbox", true, {}},
                     TapCase{"UnderIcewm", false, {"icewm"}},
+                    // Kwin without its compositor, which puts the window's new picture on the screen the
+                    // test reads only when it next paints.
+                    TapCase{"UnderKwin", false, {"env", "KWIN_COMPOSE=N", "kwin_x11"}},
                     // xfwm4 takes its settings from xfconfd over the session bus that any Xfce session
                     // has; without one it does not start.
                     TapCase{"UnderXfwm4", false, {"dbus-run-session", "--", "xfwm4", "--compositor=off"}}),
@@ -268,9 +279,8 @@ TEST_P(QuickDrag, MovesTheWindowByThePointersTravel) {
 const std::vector<std::string> kIcewm{"icewm"};
 const std::vector<std::string> kXfwm4{"dbus-run-session", "--", "xfwm4", "--compositor=off"};
 // KDE's X11 manager, and GNOME's with the session bus a GNOME session gives it. Kwin puts the pointer at the
-// point a move request names, so motion between the request and kwin's taking the pointer is undone: only
-// one-motion drags end where the pointer was put whatever kwin's speed.
-const std::vector<std::string> kKwin{"kwin_x11"};
+// point a move request names, so motion between the request and kwin's taking the pointer would be undone:
+// the two-motion rows, whose second motion comes before kwin could take the pointer, show that none is.
 const std::vector<std::string> kMutter{"dbus-run-session", "--", "mutter", "--x11", "--replace"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -285,6 +295,12 @@ INSTANTIATE_TEST_SUITE_P(
         QuickDragCase{"OneMotionUnderABusyKwin", kKwin, 1, Button::kLeft, true, true},
         QuickDragCase{"MiddleOneMotionUnderABusyKwin", kKwin, 1, Button::kMiddle, true, true},
         QuickDragCase{"RightOneMotionUnderABusyKwin", kKwin, 1, Button::kRight, true, true},
+        QuickDragCase{"TwoMotionsUnderKwin", kKwin, 2},
+        QuickDragCase{"MiddleTwoMotionsUnderKwin", kKwin, 2, Button::kMiddle},
+        QuickDragCase{"RightTwoMotionsUnderKwin", kKwin, 2, Button::kRight},
+        QuickDragCase{"TwoMotionsUnderABusyKwin", kKwin, 2, Button::kLeft, true, true},
+        QuickDragCase{"MiddleTwoMotionsUnderABusyKwin", kKwin, 2, Button::kMiddle, true, true},
+        QuickDragCase{"RightTwoMotionsUnderABusyKwin", kKwin, 2, Button::kRight, true, true},
         QuickDragCase{"OneMotionUnderMutter", kMutter, 1, Button::kLeft, false},
         QuickDragCase{"TwoMotionsUnderMutter", kMutter, 2, Button::kLeft, false},
         QuickDragCase{"MiddleOneMotionUnderMutter", kMutter, 1, Button::kMiddle, false},

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "harness/child_process.h"
+#include "harness/display_sockets.h"
 #include "harness/extension_hiding_proxy.h"
 #include "harness/program_message.h"
 #include "harness/scratch_directory.h"
@@ -27,11 +28,13 @@ namespace {
 
 using namespace desktop;
 
-// A display name that no server answers to: no socket and no lock file for its number.
+// A display name that no server answers to: no socket file, no lock file and no abstract socket for its
+// number.
 std::string UnusedDisplay() {
   for (int number = 990;; --number)
     if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) &&
-        !std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+        !std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock") &&
+        !AbstractDisplaySocketAnswers(number))
       return ":" + std::to_string(number);
 }
 
@@ -65,6 +68,7 @@ struct Unreachable {
   std::string hidden_file = {};  // an empty file is bound over it, in a mount namespace of the program's own
   std::string preload = {};      // a library preloaded into the program
   Authority authority = Authority::kOtherDisplaysKey;
+  int address_space_limit_kb = 0;  // `ulimit -v` for the program; 0: none
 };
 
 // An authority file with one key, for the display `number` of any host (empty: any display).
@@ -181,6 +185,10 @@ TEST_P(NoDisplay, EndsWithOneLineThatNamesTheCause) {
 
   LaunchOptions options;
   options.command = Settings().program;
+  // Innermost, so that only the program itself runs under the limit.
+  if (row.address_space_limit_kb != 0)
+    options.command.insert(options.command.begin(), {"sh", "-c", "ulimit -v \"$0\" && exec \"$@\"",
+                                                     std::to_string(row.address_space_limit_kb)});
   if (!row.hidden_file.empty()) {
     const std::string empty = scratch.file("empty");
     std::ofstream{empty};
@@ -225,6 +233,7 @@ TEST_P(NoDisplay, EndsWithOneLineThatNamesTheCause) {
 constexpr char kCannotOpen[] = "split-second: cannot open the X display \"@\": ";
 const std::string kNoKeyGiven = "Authorization required, but no authorization protocol specified";
 const std::string kPluginFailure = "split-second: cannot load Qt's xcb platform plugin: Cannot load library ";
+const std::string kTooTightALimit = "split-second: the address-space limit (ulimit -v) of ";
 INSTANTIATE_TEST_SUITE_P(
     , NoDisplay,
     testing::Values(
@@ -326,7 +335,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     {false, SIGSEGV},
                     "",
-                    STOPWATCH_CRASH_ON_CONNECT}),
+                    STOPWATCH_CRASH_ON_CONNECT},
+        // Without the check, Qt's X reader thread fails to start at the first limit and fontconfig crashes
+        // reading its configuration at the second, each crashing in every start but not in the same place.
+        Unreachable{"AddressSpaceTooTightForQtsThreads",
+                    Server::kLive,
+                    "@",
+                    0,
+                    kTooTightALimit + "90000 kB leaves too little to start, which takes * kB",
+                    {true, 1},
+                    "",
+                    "",
+                    Authority::kOtherDisplaysKey,
+                    90'000},
+        Unreachable{"AddressSpaceTooTightForFontconfig",
+                    Server::kLive,
+                    "@",
+                    0,
+                    kTooTightALimit + "100000 kB leaves too little to start, which takes * kB",
+                    {true, 1},
+                    "",
+                    "",
+                    Authority::kOtherDisplaysKey,
+                    100'000}),
     RowName());
 
 }  // namespace

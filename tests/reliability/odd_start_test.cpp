@@ -1,5 +1,6 @@
-// Started as a shell, a service or a launcher may start it: with standard descriptors closed, or where the
-// C++ library can start no thread. It shows the window and ends by its close pusher, status 0, each time.
+// Started as a shell, a service or a launcher may start it: with standard descriptors closed, where the C++
+// library can start no thread, or under an address-space limit that leaves room. It shows the window and ends
+// by its close pusher, status 0, each time.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@ struct OddStart {
   const char* closing;  // the shell's redirections that close descriptors before the program starts
   bool runtimeFolder;   // false: XDG_RUNTIME_DIR unset, and Qt warns on stderr as it starts
   bool threadsRefused = false;
+  int addressSpaceLimitKb = 0;  // `ulimit -v`; 0: none
 };
 
 class OddStartTest : public testing::TestWithParam<OddStart> {};
@@ -32,7 +34,9 @@ TEST_P(OddStartTest, ShowsTheWindowAndClosesByItsPusher) {
   const desktop::ScratchDirectory scratch;
   const desktop::XvfbServer server(scratch.file("xvfb.log"));
   StopwatchLaunch launch;
-  launch.command = {"sh", "-c", std::string("exec \"$0\" ") + row.closing, STOPWATCH_PROGRAM};
+  const std::string limit =
+      row.addressSpaceLimitKb ? "ulimit -v " + std::to_string(row.addressSpaceLimitKb) + " && " : "";
+  launch.command = {"sh", "-c", limit + "exec \"$0\" " + row.closing, STOPWATCH_PROGRAM};
   if (!row.runtimeFolder) launch.environment["XDG_RUNTIME_DIR"] = std::nullopt;
   if (row.threadsRefused) launch.environment["LD_PRELOAD"] = STOPWATCH_STANDARD_THREADS_REFUSED;
   StopwatchProcess watch(server.display(), scratch, launch);
@@ -64,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(, OddStartTest,
                                          OddStart{"AllThreeClosed", "0<&- 1>&- 2>&-", true},
                                          OddStart{"AllThreeClosedNoRuntimeFolder", "0<&- 1>&- 2>&-", false},
                                          OddStart{"StdinClosed", "0<&-", true},
-                                         OddStart{"NoStandardLibraryThreads", "", true, true}),
+                                         OddStart{"NoStandardLibraryThreads", "", true, true},
+                                         // Room for the start, and little more.
+                                         OddStart{"AddressSpaceLimitWithRoom", "", true, false, 450'000}),
                          RowName());
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "address_space_room.h"
 #include "form_window.h"
 #include "forms/form.h"
 #include "product.h"
@@ -20,6 +23,10 @@ namespace forms {
 
 int RunOnNativeHost(Form& form) {
   qt_host::OpenClosedStandardDescriptors();  // before anything else opens one
+  if (const std::optional<std::string> shortage = qt_host::AddressSpaceShortage()) {
+    std::fprintf(stderr, STOPWATCH_PROGRAM_NAME ": %s\n", shortage->c_str());
+    return 1;
+  }
   // The program reads no command line of its own; Qt gets just its name and the platform.
   const qt_host::PlatformChoice choice = qt_host::ChoosePlatform();
   if (!choice.fallbackReason.empty())

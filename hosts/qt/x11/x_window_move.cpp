@@ -88,6 +88,9 @@ QPoint DevicePixels(const QWindow& window, const QMouseEvent& event) {
 // How often the pointer is looked at while a press on the body is under way: once the window's own grab is
 // given up for the window manager, neither the pointer's motion off the window nor the release need reach it.
 constexpr auto kDragWatchInterval = std::chrono::milliseconds(20);
+// How long the pointer stays put before kwin is asked for its move: a few looks, so that a drag's motions
+// that come a little apart on a busy desktop are still one quick drag.
+constexpr auto kKwinAskedAfterStill = std::chrono::milliseconds(60);
 
 // The window manager's move where it offers one (EWMH _NET_WM_MOVERESIZE), the window's own otherwise.
 class XWindowMove final : public WindowMove {
@@ -103,11 +106,14 @@ class XWindowMove final : public WindowMove {
     const std::optional<QPoint> origin = screenOrigin();
     if (!origin) return;
     windowAtPress_ = windowWhenAsked_ = *origin;
-    // The window manager's move is asked for at the pointer's first motion: a tap, whose button is up
-    // before any window manager could take the pointer, then asks for nothing.
+    // The window manager's move is asked for at the pointer's first motion (kwin's once the pointer stays
+    // put): a tap, whose button is up before any window manager could take the pointer, then asks for
+    // nothing.
     const auto pointer = queryPointer();
     if (pointer && Supports(connection_, pointer->root, moveResize())) {
       state_ = State::kAwaitingMotion;
+      askOnceSettled_ = ManagerNamed(connection_, pointer->root, "KWin");
+      lastMotionAt_ = std::chrono::steady_clock::now();
       dragWatch_.start();
     } else {
       window_.setMouseGrabEnabled(true);
@@ -130,7 +136,13 @@ class XWindowMove final : public WindowMove {
         moveTo(DevicePixels(window_, event));
         return true;
       case State::kAwaitingMotion:
-        askWindowManager();
+        if (!askOnceSettled_) {
+          askWindowManager();
+        } else {
+          heldAt_ = DevicePixels(window_, event);
+          lastMotionAt_ = std::chrono::steady_clock::now();
+          moveTo(heldAt_);
+        }
         return true;
       default:
         return false;
@@ -142,9 +154,9 @@ class XWindowMove final : public WindowMove {
       case State::kOwnMove:
         window_.setMouseGrabEnabled(false);
         return true;
-      case State::kAwaitingMotion:  // a tap on the body, or a drag whose motion never reached the window
+      case State::kAwaitingMotion:
         dragWatch_.stop();
-        finishDrag(DevicePixels(window_, event));
+        finishUnaskedDrag(DevicePixels(window_, event));
         return true;
       case State::kWindowManagerAsked:
         // Released before the window manager took the pointer: it would wait for a release that never comes.
@@ -161,7 +173,7 @@ class XWindowMove final : public WindowMove {
  private:
   enum class State {
     kNone,
-    kAwaitingMotion,      // a move of the window manager's, to be asked for at the first motion
+    kAwaitingMotion,      // a move of the window manager's, to be asked for at the first motion or pause
     kWindowManagerAsked,  // from the request until the drag ends
     kOwnMove,             // where no window manager runs the move: the window follows the pointer itself
   };
@@ -227,8 +239,15 @@ class XWindowMove final : public WindowMove {
     if (!pointer) return;
     const QPoint at(pointer->root_x, pointer->root_y);
     if (pointer->mask & kAnyButtonHeld) {
+      const auto now = std::chrono::steady_clock::now();
+      if (state_ == State::kAwaitingMotion && askOnceSettled_ && at != heldAt_) {
+        lastMotionAt_ = now;
+        moveTo(at);
+      }
       heldAt_ = at;
-      if (state_ == State::kAwaitingMotion && at != pressedAt_) askWindowManager();
+      const bool settled = now - lastMotionAt_ >= kKwinAskedAfterStill;
+      if (state_ == State::kAwaitingMotion && at != pressedAt_ && (settled || !askOnceSettled_))
+        askWindowManager();
       return;
     }
     dragWatch_.stop();
@@ -238,7 +257,7 @@ class XWindowMove final : public WindowMove {
     // Ending a move that is over already does nothing.
     if (state == State::kWindowManagerAsked)
       sendMoveResize(pointer->root, pointer->root_x, pointer->root_y, kCancel, 0);
-    if (state == State::kAwaitingMotion) finishDrag(at);
+    if (state == State::kAwaitingMotion) finishUnaskedDrag(at);
     // The manager had the pointer, and it may have gone on since the release: the last point seen with the
     // button held is nearer the release.
     if (state == State::kWindowManagerAsked) finishDrag(heldAt_);
@@ -250,6 +269,15 @@ class XWindowMove final : public WindowMove {
   // manager's, snapped or held at an edge.
   void finishDrag(QPoint releasedAt) {
     if (releasedAt != askedAt_ && screenOrigin() == windowWhenAsked_) moveTo(releasedAt);
+  }
+
+  // A drag that ends before the window manager is asked: a tap on the body, a drag whose motion never reached
+  // the window, or one the window followed itself.
+  void finishUnaskedDrag(QPoint releasedAt) {
+    if (!askOnceSettled_)
+      finishDrag(releasedAt);
+    else if (releasedAt != pressedAt_)
+      moveTo(releasedAt);
   }
 
   // Where the window's origin is on the screen, in device pixels.
@@ -283,6 +311,12 @@ class XWindowMove final : public WindowMove {
   QPoint askedAt_;          // where the pointer was when the manager was asked; the press's point until then
   QPoint windowWhenAsked_;  // where the window was put then
   QPoint heldAt_;           // where the pointer was last seen with the button held
+  // Kwin puts the pointer at the point a move request names, undoing the motion made between the request and
+  // kwin's taking the pointer. So kwin is asked only once the pointer has stayed put for a while, and until
+  // then the window follows the pointer itself, under the press's own grab: a quick drag is over before kwin
+  // is asked, and a slow one is kwin's from its first pause on, with kwin's snapping and edge resistance.
+  bool askOnceSettled_ = false;
+  std::chrono::steady_clock::time_point lastMotionAt_;  // when the pointer last moved in that drag
   QTimer dragWatch_;
 };
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "harness/display_sockets.h"
 #include "harness/x_protocol_filter.h"
 
 namespace desktop {
@@ -28,29 +29,44 @@ int DisplayNumber(const std::string& display) {
   return std::stoi(display.substr(display.find(':') + 1));
 }
 
+sockaddr_un Address(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  return address;
+}
+
+// Listens on the abstract socket of a display number, as an X server does; -1 where another process has it.
+int ListenAbstract(int number) {
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener < 0) return -1;
+  const SocketAddress address = AbstractDisplaySocket(number);
+  if (bind(listener, reinterpret_cast<const sockaddr*>(&address.address), address.size) != 0 ||
+      listen(listener, 16) != 0) {
+    close(listener);
+    return -1;
+  }
+  return listener;
+}
+
 // Takes the first display number that neither a server nor another proxy holds, the way X servers do: by
-// creating its lock file.
-int ReserveDisplayNumber() {
+// creating its lock file and taking its abstract socket, so that no display of another /tmp answers its
+// clients.
+int ReserveDisplayNumber(int& abstract_listener) {
   for (int number = 500; number < 1000; ++number) {
     const int lock = open(LockPath(number).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
     if (lock < 0) continue;
     const std::string pid = std::to_string(getpid()) + "\n";
     [[maybe_unused]] auto written = write(lock, pid.data(), pid.size());
     close(lock);
-    if (access(SocketPath(number).c_str(), F_OK) == 0) {  // a stale socket: someone else's, leave it
+    // A stale socket file is someone else's: leave it.
+    if (access(SocketPath(number).c_str(), F_OK) == 0 || (abstract_listener = ListenAbstract(number)) < 0) {
       unlink(LockPath(number).c_str());
       continue;
     }
     return number;
   }
   throw std::runtime_error("no free display number for the proxy");
-}
-
-sockaddr_un Address(const std::string& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  path.copy(address.sun_path, sizeof address.sun_path - 1);
-  return address;
 }
 
 struct Link {
@@ -79,12 +95,13 @@ ExtensionHidingProxy::ExtensionHidingProxy(const std::string& real_display,
     : real_socket_(SocketPath(DisplayNumber(real_display))),
       hidden_(std::move(hidden_extensions)),
       server_byte_limit_(server_byte_limit) {
-  number_ = ReserveDisplayNumber();
+  number_ = ReserveDisplayNumber(abstract_listener_);
   listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const sockaddr_un address = Address(SocketPath(number_));
   if (listener_ < 0 || bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       listen(listener_, 16) != 0 || pipe2(stop_pipe_, O_CLOEXEC) != 0) {
     if (listener_ >= 0) close(listener_);
+    close(abstract_listener_);
     unlink(LockPath(number_).c_str());
     throw std::runtime_error("cannot listen on " + SocketPath(number_));
   }
@@ -96,6 +113,7 @@ ExtensionHidingProxy::~ExtensionHidingProxy() {
   [[maybe_unused]] auto written = write(stop_pipe_[1], "x", 1);
   thread_.join();
   close(listener_);
+  close(abstract_listener_);
   close(stop_pipe_[0]);
   close(stop_pipe_[1]);
   unlink(SocketPath(number_).c_str());
@@ -110,7 +128,8 @@ void ExtensionHidingProxy::serve() {
     links.erase(client);
   };
   for (;;) {
-    std::vector<pollfd> watched{{stop_pipe_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+    std::vector<pollfd> watched{
+        {stop_pipe_[0], POLLIN, 0}, {listener_, POLLIN, 0}, {abstract_listener_, POLLIN, 0}};
     for (const auto& [client, link] : links) {
       watched.push_back({link.client, POLLIN, 0});
       watched.push_back({link.server, POLLIN, 0});
@@ -120,8 +139,9 @@ void ExtensionHidingProxy::serve() {
       break;
     }
     if (watched[0].revents) break;
-    if (watched[1].revents & POLLIN) {
-      const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    for (const pollfd& listening : {watched[1], watched[2]}) {
+      if (!(listening.revents & POLLIN)) continue;
+      const int client = accept4(listening.fd, nullptr, nullptr, SOCK_CLOEXEC);
       const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
       const sockaddr_un address = Address(real_socket_);
       if (client >= 0 && server >= 0 &&
@@ -133,7 +153,7 @@ void ExtensionHidingProxy::serve() {
       }
     }
     std::vector<int> ended;
-    for (std::size_t i = 2; i + 1 < watched.size(); i += 2) {
+    for (std::size_t i = 3; i + 1 < watched.size(); i += 2) {
       const int client = watched[i].fd;
       Link& link = links[client];
       std::uint8_t buffer[65536];

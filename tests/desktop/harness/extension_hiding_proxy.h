@@ -31,7 +31,8 @@ class ExtensionHidingProxy {
   std::set<std::string> hidden_;
   std::size_t server_byte_limit_;
   int number_ = -1;
-  int listener_ = -1;
+  int listener_ = -1;           // on the socket file
+  int abstract_listener_ = -1;  // on the abstract socket of the same number
   int stop_pipe_[2] = {-1, -1};
   std::string display_;
   std::thread thread_;

@@ -65,8 +65,11 @@ void WindowWatch::readEvents() {
       answered_ping_ = event.xclient.data.l[1];
     if (event.type == ClientMessage && event.xclient.message_type == move && event.xclient.window == client_)
       move_requested_ = true;
+    // Most managers grab the pointer on a window of theirs, which takes it from the program's window; kwin
+    // first maps a screen-wide input window of its own and grabs on that, so the pointer leaves as the
+    // window is covered. Either way the pointer had not left the window before.
     if (event.type == LeaveNotify && event.xcrossing.window == client_ &&
-        event.xcrossing.mode == NotifyGrab && move_requested_)
+        (event.xcrossing.mode == NotifyGrab || event.xcrossing.mode == NotifyNormal) && move_requested_)
       grabbed_for_move_ = true;
   }
 }
