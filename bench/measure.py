@@ -25,8 +25,9 @@ from measuring.subject import Subject
 from measuring.tables import (cadence_diagnosis_table, cpu_diagnosis_table, font_sets_table, map_and_shape_table,
                               memory_breakdown_table, startup_breakdown_table, syscalls_table, table,
                               scales_table, threads_table, work_breakdown_table)
+from measuring.scales import growth_table
 from measuring.wayland_tables import wayland_table
-from measuring.wine import Wine, measure_win32
+from measuring.wine import Wine, measure_win32, measure_win32_dpis, win32_dpi_table
 
 
 def main():
@@ -45,7 +46,7 @@ def main():
     parser.add_argument("--scale-rounds", type=int, default=5, help="interleaved rounds at each display scale")
     parser.add_argument("--scale-ticks", type=int, default=50, help="ticks counted at each scale for the work")
     parser.add_argument("--wayland-rounds", type=int, default=3, help="rounds of the programs on each compositor")
-    parser.add_argument("--phases", default="startup,idle,cadence,work,scales,win32,wayland",
+    parser.add_argument("--phases", default="startup,idle,cadence,work,scales,win32,win32_dpi,wayland",
                         help="which parts to run, for trying the bench out (default: all)")
     parser.add_argument("--replot", action="store_true",
                         help="only draw the plot again from the tick logs of the last run in --out")
@@ -120,6 +121,8 @@ def main():
         if "scales" in phases:
             bench.scales(args.scale_rounds, 10)
             bench.scale_work(args.scale_ticks)
+        if "growth" in phases:  # 11 minutes: only when asked for
+            bench.growth(str(Path(args.lean_fonts).resolve()))
 
         if "wayland" in phases:
             if "startup" not in phases:  # the stopwatch's own figures on X, which the Wayland goals compare with
@@ -139,6 +142,13 @@ def main():
             except BenchError as error:
                 log(f"the Win32 host is not measured: {error}")
                 bench.results.setdefault("not_measured", {})["win32"] = str(error)
+        if args.windows_program and args.windows_bench and "win32_dpi" in phases:
+            try:
+                wine = wine or Wine(Path(args.windows_bench) / "wineprefix", display)
+                measure_win32_dpis(bench, wine, args)
+            except BenchError as error:
+                log(f"the Win32 host at 144 and 192 dpi is not measured: {error}")
+                bench.results.setdefault("not_measured", {})["win32_dpi"] = str(error)
     finally:
         if wine:
             wine.close()
@@ -151,13 +161,13 @@ def main():
     results["machine"] = machine()
     results["elapsed_s"] = time.monotonic() - started
     # A run of the Wayland phase alone leaves the X11 results in the docs as they were.
-    main_table = table(results) if phases - {"wayland", "scales"} else ""
+    main_table = table(results) if phases - {"wayland", "scales", "growth", "win32_dpi"} else ""
     text = "\n\n".join(filter(None, [
         main_table, font_sets_table(results), map_and_shape_table(results), startup_breakdown_table(results), memory_breakdown_table(results),
         memory_breakdown_table(results, "counting_memory", "Resident memory by mapping after 10 s of counting"),
         threads_table(results),
         cpu_diagnosis_table(results), syscalls_table(results), cadence_diagnosis_table(results),
-        work_breakdown_table(results), scales_table(results)])) if main_table else ""
+        work_breakdown_table(results), scales_table(results), win32_dpi_table(results)])) if main_table else ""
 
     m = results["machine"]
     about = (f"Measured {m['date']} on commit {m['commit']}, on {m['nproc']} × {m['cpu']}, {m['memory_gib']:.1f} GiB, Linux {m['kernel']}, "
@@ -179,7 +189,8 @@ def main():
     for r in results["cadence"].values():
         r.pop("intervals_ms", None)
     (out / "results.json").write_text(json.dumps(results, indent=1, default=str))
-    scale_text = "" if main_table else scales_table(results)  # a run of the scales alone
+    scale_text = "" if main_table else "\n\n".join(
+        filter(None, [scales_table(results), growth_table(results), win32_dpi_table(results)]))
     report = "\n\n".join(filter(None, [about + "\n\n" + text if main_table else "", scale_text, wayland_text]))
     (out / "table.md").write_text(report + "\n")
     print(report)

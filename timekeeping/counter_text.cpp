@@ -6,11 +6,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace timekeeping {
 
 double ReadCount(const forms::Label& display) {
-  return std::strtod(display.text().c_str(), nullptr);
+  // A count the program wrote is a few plain digits: read as a whole number, as strtod would read it, without
+  // strtod's locale and its tables on every tick. Up to 15 digits every such number is a double exactly.
+  const std::string& text = display.text();
+  constexpr std::size_t kExactDigits = 15;
+  std::uint64_t whole = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+  if (error == std::errc{} && end == text.data() + text.size() && text.size() <= kExactDigits)
+    return static_cast<double>(whole);
+  return std::strtod(text.c_str(), nullptr);
 }
 
 void WriteCount(forms::Label& display, double count) {

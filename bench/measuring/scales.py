@@ -1,14 +1,16 @@
 """The stopwatch at each display scale against the floors drawn at that scale: counting CPU beside a bare Xlib
 client doing the same paint, memory beside a plain counting Qt window given the same pointer moves, the work per
-tick, private memory growth and files mapped twice."""
+tick, private memory growth and files mapped twice; and, in a phase of its own, memory from shown to 10 minutes of
+counting, step by step."""
 
 import re
 import subprocess
 import time
+from pathlib import Path
 
 from .common import BenchError, log
 from .display import DOUBLE_CLICK_GAP, START_STOP
-from .process import memory_kb, watch_activity
+from .process import mapping_group, memory_kb, watch_activity
 from .stats import median
 from .subject import Subject
 from .work import HARNESS_PARTS, breakdown, main_thread_profile
@@ -18,12 +20,31 @@ SCALES = [("1", None, None, 1.0), ("1.25", "1.25", None, 1.25), ("1.5", "1.5", N
           ("3", "3", None, 3.0), ("Xft.dpi 144", None, 144, 1.5), ("Xft.dpi 192", None, 192, 2.0)]
 # Where the pointer goes over each window before counting, in form pixels: the three pushers' hot spots.
 POINTER_PATH = [(216 + 12, 112 + 4), (160 + 4, 144 + 8), (288 + 8, 128 + 4)]
-# A second place for the last window, so that no window lies wholly over another on the 1920 × 1080 screen.
-PLACES = [(0, 0), (660, 0), (1300, 0)]
+# A place for each window, so that no window lies wholly over another on the 1920 × 1080 screen.
+PLACES = [(0, 0), (660, 0), (1300, 0), (0, 540), (660, 540)]
 
 
 def device(point, ratio):
     return tuple(int(c * ratio + 0.5) for c in point)
+
+
+# The steps of the long memory run: (name, seconds of counting when it is taken, or None before counting).
+GROWTH_STEPS = [("shown", None), ("pointer over the pushers", None), ("first click (\"Start\")", None),
+                ("first 15 ticks", 0.3), ("10 s", 10), ("1 min", 60), ("10 min", 600)]
+
+
+def private_by_group(pid):
+    """Private memory (clean and dirty) by mapping group, and resident memory of file mappings."""
+    groups, name = {}, ""
+    with open(f"/proc/{pid}/smaps") as smaps:
+        for line in smaps:
+            fields = line.split()
+            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                name = fields[5] if len(fields) > 5 else ""
+            elif fields[0] in ("Private_Clean:", "Private_Dirty:"):
+                group = mapping_group(name)
+                groups[group] = groups.get(group, 0) + int(fields[1])
+    return groups
 
 
 def mapped_twice(pid):
@@ -48,12 +69,18 @@ class ScalePhase:
 
     def scale_subjects(self, name, factor, ratio):
         qt_env = {"QT_SCALE_FACTOR": factor} if factor else {}
+        lean = {"FONTCONFIG_FILE": str(Path(self.args.lean_fonts).resolve())}
+        plain = [self.linux / "empty_window", "tick", *([factor] if factor else [])]
         return (Subject(f"qt_at_{name}", f"Qt host at {name}", "Form1", [self.args.linux_program], qt_env,
                         shaped=True),
-                Subject(f"qt_counting_at_{name}", f"plain counting Qt window at {name}", "counting",
-                        [self.linux / "empty_window", "tick", *([factor] if factor else [])], counting=True),
+                Subject(f"qt_counting_at_{name}", f"plain counting Qt window at {name}", "counting", plain,
+                        counting=True),
                 Subject(f"xlib_at_{name}", f"bare Xlib client at {name}", "xlib counting",
-                        [self.linux / "xlib_counting", str(ratio)], counting=True))
+                        [self.linux / "xlib_counting", str(ratio)], counting=True),
+                Subject(f"qt_lean_at_{name}", f"Qt host at {name}, lean fonts", "Form1", [self.args.linux_program],
+                        {**qt_env, **lean}, shaped=True),
+                Subject(f"qt_counting_lean_at_{name}", f"plain counting Qt window at {name}, lean fonts", "counting",
+                        plain, lean, counting=True))
 
     def move_over(self, launched, ratio):
         # At 3 the windows overlap on the screen: the one moved over comes to the top first.
@@ -79,29 +106,34 @@ class ScalePhase:
         self.results["scales"] = results
 
     def scale_round(self, name, factor, dpi, ratio, seconds):
-        stopwatch, plain, xlib = self.scale_subjects(name, factor, ratio)
+        subjects = self.scale_subjects(name, factor, ratio)
+        stopwatch, plain, xlib, stopwatch_lean, plain_lean = subjects
         self.set_xft_dpi(dpi)
         launched = {}
         try:
-            for place, subject in zip(PLACES, (stopwatch, plain, xlib)):
+            for place, subject in zip(PLACES, subjects):
                 launched[subject.key] = self.launch(subject)
                 self.display.xdotool("windowmove", str(launched[subject.key].window), *map(str, place))
             time.sleep(0.5)
             shown_private = memory_kb(launched[stopwatch.key].pid)[2]
-            for key in (plain.key, stopwatch.key):  # the same pointer moves over both; the stopwatch's last
+            # The same pointer moves over each; the stopwatches' last.
+            for key in (plain.key, plain_lean.key, stopwatch.key, stopwatch_lean.key):
                 self.move_over(launched[key], ratio)
             x, y = device(START_STOP, ratio)
             for click in range(2):  # "Start", then counting
                 if click:
                     time.sleep(DOUBLE_CLICK_GAP)
-                self.display.xdotool("mousemove", "--window", str(launched[stopwatch.key].window), str(x), str(y),
-                                     "click", "1")
+                for key in (stopwatch.key, stopwatch_lean.key):
+                    self.display.xdotool("windowraise", str(launched[key].window))
+                    self.display.xdotool("mousemove", "--window", str(launched[key].window), str(x), str(y),
+                                         "click", "1")
             self.display.park_pointer()
             time.sleep(1)
             pids = {key: l.pid for key, l in launched.items()}
             activity = watch_activity(pids, seconds)
             rss, _, private = memory_kb(pids[stopwatch.key])
             plain_rss = memory_kb(pids[plain.key])[0]
+            lean_rss, lean_plain_rss = memory_kb(pids[stopwatch_lean.key])[0], memory_kb(pids[plain_lean.key])[0]
             twice = mapped_twice(pids[stopwatch.key])
         finally:
             for l in launched.values():
@@ -113,6 +145,7 @@ class ScalePhase:
                 "plain_cpu_percent": cpu(plain.key),
                 "wakeups_per_s": activity[stopwatch.key]["wakeups"] / activity[stopwatch.key]["seconds"],
                 "rss_kb": rss, "plain_rss_kb": plain_rss, "rss_ratio": rss / plain_rss,
+                "lean_rss_kb": lean_rss, "lean_plain_rss_kb": lean_plain_rss, "lean_rss_ratio": lean_rss / lean_plain_rss,
                 "private_growth_kb": private - shown_private, "mapped_twice": twice}
 
     def scale_work(self, ticks):
@@ -145,3 +178,70 @@ class ScalePhase:
             work[name] = {"instructions_per_tick": breakdown(annotated, ticks, HARNESS_PARTS)["tick"],
                           "allocations_per_tick": int(match.group(1)) / ticks}
         self.results["scale_work"] = work
+
+    def growth(self, lean_fonts):
+        """The stopwatch at scale 1 on both font sets side by side, from shown through 10 minutes of counting:
+        private and resident memory at each step, and which mappings' private pages grew."""
+        log("memory from shown to 10 min of counting, desktop and lean fonts side by side (11 min)")
+        subjects = [Subject("qt_growth", "Qt host", "Form1", [self.args.linux_program], shaped=True),
+                    Subject("qt_growth_lean", "Qt host, lean fonts", "Form1", [self.args.linux_program],
+                            {"FONTCONFIG_FILE": lean_fonts}, shaped=True)]
+        launched = {}
+        steps = {s.key: [] for s in subjects}
+        take = lambda name: [steps[key].append({"step": name, "memory": memory_kb(l.pid),
+                                                "groups": private_by_group(l.pid)}) for key, l in launched.items()]
+        try:
+            for place, subject in zip(PLACES, subjects):
+                launched[subject.key] = self.launch(subject)
+                self.display.xdotool("windowmove", str(launched[subject.key].window), *map(str, place))
+            time.sleep(0.5)
+            take(GROWTH_STEPS[0][0])
+            for l in launched.values():
+                self.move_over(l, 1.0)
+            self.display.park_pointer()
+            time.sleep(0.5)
+            take(GROWTH_STEPS[1][0])
+            for l in launched.values():
+                self.display.xdotool("mousemove", "--window", str(l.window), *map(str, START_STOP), "click", "1")
+            self.display.park_pointer()
+            time.sleep(DOUBLE_CLICK_GAP)
+            take(GROWTH_STEPS[2][0])
+            for l in launched.values():
+                self.display.xdotool("mousemove", "--window", str(l.window), *map(str, START_STOP), "click", "1")
+            self.display.park_pointer()
+            started = time.monotonic()
+            for name, at in GROWTH_STEPS[3:]:
+                time.sleep(max(0.0, started + at - time.monotonic()))
+                take(name)
+        finally:
+            for l in launched.values():
+                l.stop()
+        self.results["growth"] = {s.label: steps[s.key] for s in subjects}
+
+
+def growth_table(results):
+    """Each step's growth of private memory, with the mappings that grew, for both font sets."""
+    growth = results.get("growth")
+    if not growth:
+        return ""
+    rows = ["| Step (Qt host, scale 1) | " + " | ".join(f"{label}: private, RSS, growth by mapping" for label in growth)
+            + " |", "|---|" + "---|" * len(growth)]
+    for i, (name, _) in enumerate(GROWTH_STEPS):
+        cells = []
+        for runs in growth.values():
+            now, first = runs[i], runs[0]
+            private, rss = now["memory"][2] - first["memory"][2], now["memory"][0] - first["memory"][0]
+            before = runs[i - 1]["groups"] if i else now["groups"]
+            grew = sorted(((v - before.get(k, 0), k) for k, v in now["groups"].items() if v != before.get(k, 0)),
+                          reverse=True)
+            cells.append(f"{private:+d} kB, {rss:+d} kB" + (": " + ", ".join(f"{k} {d:+d}" for d, k in grew)
+                                                          if grew else ""))
+        rows.append(f"| {name} | " + " | ".join(cells) + " |")
+    verdict = lambda grew: "met" if grew <= 128 else "**missed**"
+    verdicts = [f"{label}: private {verdict(runs[-1]['memory'][2] - runs[0]['memory'][2])}, RSS "
+                f"{verdict(runs[-1]['memory'][0] - runs[0]['memory'][0])}" for label, runs in growth.items()]
+    rows.append(f"\nFrom shown to 10 min of counting, goal ≤ +128 kB: {'; '.join(verdicts)}. Growth is from shown; a "
+                "mapping's figure is its change since the step before. A file's clean pages turn private when the "
+                "last other program that mapped them ends, with nothing new made resident: RSS, which counts this "
+                "program's pages whatever else maps them, says what it made resident.")
+    return "\n".join(rows)

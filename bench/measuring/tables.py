@@ -330,24 +330,29 @@ def scales_table(results):
     if not sc:
         return ""
     verdict = lambda ok: "met" if ok else "**missed**"
-    rows = ["| Scale (medians of interleaved rounds) | counting CPU | bare Xlib client | ratio (goal ≤ 1.5 ×) | "
+    spread = lambda r: "–".join(f"{f(x['cpu_ratio'] for x in r['runs']):.2f}" for f in (min, max))
+    lean = lambda r: (f"{r['lean_rss_kb'] / 1024:.1f} MiB, {r['lean_plain_rss_kb'] / 1024:.1f} MiB, "
+                      f"{r['lean_rss_ratio']:.2f} ×: {verdict(r['lean_rss_ratio'] <= 1.0)}" if "lean_rss_kb" in r else "—")
+    rows = ["| Scale (medians of interleaved rounds) | counting CPU | bare Xlib client | ratio (rounds' least–most; goal ≤ 1.5 ×) | "
             "wakeups/s | instructions/tick | allocations/tick (goal 0) | RSS after 10 s | plain counting Qt window | "
-            "ratio (goal ≤ 1.00 ×) | private growth shown → 10 s | files mapped twice (goal none) |",
-            "|---|---|---|---|---|---|---|---|---|---|---|---|"]
+            "ratio (goal ≤ 1.00 ×) | lean fonts: RSS, plain window, ratio (goal ≤ 1.00 ×) | private growth shown → 10 s "
+            "| files mapped twice (goal none) |",
+            "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for name, r in sc.items():
         w = work.get(name, {})
         instructions = f"{w['instructions_per_tick']:,.0f}" if w else "—"
         allocations = f"{w['allocations_per_tick']:.2f}: {verdict(w['allocations_per_tick'] == 0)}" if w else "—"
         goal = 1.35 if name == "1" else 1.5
-        rows.append(f"| {name} | {r['cpu_percent']:.2f} % | {r['xlib_cpu_percent']:.2f} % | {r['cpu_ratio']:.2f} ×: "
-                    f"{verdict(r['cpu_ratio'] <= goal)}{' (≤ 1.35 × at 1)' if name == '1' else ''} | "
+        rows.append(f"| {name} | {r['cpu_percent']:.2f} % | {r['xlib_cpu_percent']:.2f} % | {r['cpu_ratio']:.2f} × "
+                    f"({spread(r)}): {verdict(r['cpu_ratio'] <= goal)}{' (≤ 1.35 × at 1)' if name == '1' else ''} | "
                     f"{r['wakeups_per_s']:.1f} | {instructions} | {allocations} | "
                     f"{r['rss_kb'] / 1024:.1f} MiB | {r['plain_rss_kb'] / 1024:.1f} MiB | {r['rss_ratio']:.2f} ×: "
-                    f"{verdict(r['rss_ratio'] <= 1.0)} | {r['private_growth_kb']:+.0f} kB | "
+                    f"{verdict(r['rss_ratio'] <= 1.0)} | {lean(r)} | {r['private_growth_kb']:+.0f} kB | "
                     f"{', '.join(r['mapped_twice']) or 'none'} |")
     rounds = len(next(iter(sc.values()))["runs"])
-    rows.append(f"\n{rounds} rounds; each round starts the three programs side by side on the bench's display, "
-                "moves the pointer over the three pushers of the stopwatch and the same places of the plain window, "
-                "starts the count and samples 10 s. Xft.dpi rows set the X resource before the programs start; the "
+    rows.append(f"\n{rounds} rounds; each round starts the five programs side by side on the bench's display (the "
+                "stopwatch and the plain window on both font sets, the Xlib client), moves the pointer over the three "
+                "pushers of each stopwatch and the same places of each plain window, starts the counts and samples "
+                "10 s. Xft.dpi rows set the X resource before the programs start; the "
                 "Xlib client draws its box at the same device size, its count in the server's default font.")
     return "\n".join(rows)

@@ -2,10 +2,17 @@
 
 import shutil
 import subprocess
+import time
 from pathlib import Path
 
-from .common import BenchError
+from .common import BenchError, log
+from .display import START_STOP, click
+from .process import watch_activity
+from .stats import median
 from .subject import Subject
+
+# The display dpis the Win32 host is measured at beside the colour-keyed popup, which has skins drawn for them.
+WINE_DPIS = [144, 192]
 
 
 class Wine:
@@ -29,6 +36,20 @@ class Wine:
         # Started once and kept, so that no program measured pays for starting it.
         self.server = subprocess.Popen(["wineserver", "--foreground", "--persistent"], env=self.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def set_dpi(self, dpi):
+        """The prefix's display dpi, as Windows' display settings write it; read by each program as it starts,
+        with the Wine server started afresh."""
+        subprocess.run(["wineserver", "--kill"], env=self.env, capture_output=True, timeout=60)
+        self.server.wait(timeout=30)
+        added = subprocess.run([self.loader, "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels",
+                                "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=self.env, capture_output=True,
+                               timeout=120)
+        subprocess.run(["wineserver", "--wait"], env=self.env, capture_output=True, timeout=60)
+        self.server = subprocess.Popen(["wineserver", "--foreground", "--persistent"], env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if added.returncode != 0:
+            raise BenchError(f"wine reg add LogPixels {dpi} failed: {added.stderr.decode(errors='replace').strip()}")
 
     def command(self, exe):
         return [self.loader, str(Path(exe).resolve())]
@@ -62,3 +83,55 @@ def measure_win32(bench, wine, args, linux, work):
                         wine.command(windows_bench / "tick_log/stopwatch_tick_log.exe"), wine.env, shaped=True)
     bench.cadence(win_ticks, windows_bench / "tick-log.txt", "timerfd_wine", [linux / "timerfd_ticks"],
                   work / "timerfd-ticks-wine.txt")
+
+
+def measure_win32_dpis(bench, wine, args, rounds=3, seconds=10):
+    """The Win32 host counting beside the colour-keyed popup at each of WINE_DPIS, the dpis taking turns."""
+    log(f"the Win32 host at {', '.join(map(str, WINE_DPIS))} dpi: {rounds} rounds, {seconds} s of counting each")
+    windows_bench = Path(args.windows_bench)
+    win = Subject("win32_dpi", "Win32 host (Wine)", "Form1", wine.command(args.windows_program), wine.env, shaped=True)
+    keyed = Subject("win32_keyed_dpi", "colour-keyed WS_POPUP showing the skin, counting (Wine)", "keyed counting",
+                    [*wine.command(windows_bench / "empty_popup_window.exe"), "keyed"], wine.env, counting=True)
+    runs = {dpi: [] for dpi in WINE_DPIS}
+    try:
+        for round_number in range(rounds):
+            for dpi in WINE_DPIS[round_number % 2:] + WINE_DPIS[:round_number % 2]:
+                wine.set_dpi(dpi)
+                launched = {}
+                try:
+                    for slot, subject in enumerate((win, keyed)):
+                        launched[subject.key] = bench.launch(subject, timeout_ms=60000)
+                        bench.display.xdotool("windowmove", str(launched[subject.key].window), str(slot * 900), "0")
+                    scaled = tuple(int(c * dpi / 96 + 0.5) for c in START_STOP)
+                    click(bench.display, launched[win.key], scaled, times=2)  # "Start", then counting
+                    bench.display.park_pointer()
+                    time.sleep(1)
+                    activity = watch_activity({k: l.pid for k, l in launched.items()}, seconds)
+                finally:
+                    for l in launched.values():
+                        l.stop()
+                cpu = {k: a["cpu_ms"] / 10 / a["seconds"] for k, a in activity.items()}
+                runs[dpi].append({"cpu_percent": cpu[win.key], "keyed_cpu_percent": cpu[keyed.key],
+                                  "cpu_ratio": cpu[win.key] / cpu[keyed.key],
+                                  "wakeups_per_s": activity[win.key]["wakeups"] / activity[win.key]["seconds"]})
+    finally:
+        wine.set_dpi(96)
+    bench.results["win32_dpi"] = {
+        dpi: {**{key: median([r[key] for r in rs]) for key in rs[0]}, "runs": rs} for dpi, rs in runs.items()}
+
+
+def win32_dpi_table(results):
+    """The Win32 host's counting CPU at each dpi against the keyed popup at that dpi."""
+    dpis = results.get("win32_dpi")
+    if not dpis:
+        return ""
+    rows = ["| Win32 host under Wine (medians) | counting CPU | colour-keyed popup at the same dpi | ratio (goal ≤ 1.5 ×) "
+            "| ratios of the rounds | wakeups/s |", "|---|---|---|---|---|---|"]
+    for dpi, r in dpis.items():
+        spread = ", ".join(f"{x['cpu_ratio']:.2f}" for x in r["runs"])
+        rows.append(f"| {dpi} dpi | {r['cpu_percent']:.2f} % | {r['keyed_cpu_percent']:.2f} % | {r['cpu_ratio']:.2f} ×: "
+                    f"{'met' if r['cpu_ratio'] <= 1.5 else '**missed**'} | {spread} | {r['wakeups_per_s']:.1f} |")
+    rows.append("\nThe prefix's LogPixels set before each pair starts (the Wine server started afresh), put back to "
+                "96 after. The popup is per-monitor aware, as the stopwatch is, and shows the skin drawn for 150 or "
+                "200 %, its count in Tahoma 9 at the dpi.")
+    return "\n".join(rows)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QGuiApplication>
 #include <fstream>
 #include <string>
 
@@ -29,6 +31,21 @@ TEST(FontCache, MapsAFileOnceForEverySizeOfItsFace) {
     EXPECT_EQ(MappingsOf(kDejaVuSans) - before, 1);
   }
   EXPECT_EQ(MappingsOf(kDejaVuSans), before) << "the mapping outlives the cache";
+}
+
+// The displays' font and the interface font often come to one face at one size: loaded twice, the face would
+// keep a second hinting state and list of kerning pairs.
+TEST(FontCache, FontsOfOneFaceAtOneSizeShareTheLoadedFace) {
+  struct InterfaceFont {  // the application's font for this case only: the binary's other cases run after it
+    QFont before = QGuiApplication::font();
+    InterfaceFont() { QGuiApplication::setFont(QFont("DejaVu Sans", 9)); }
+    ~InterfaceFont() { QGuiApplication::setFont(before); }
+  } interfaceFont;
+  qt_host::FontCache fonts;
+  const QRawFont named = fonts.raw({"DejaVu Sans", 9});  // a copy: the cache grows under a reference
+  ASSERT_TRUE(named.isValid());
+  EXPECT_TRUE(fonts.raw(forms::Font{}) == named) << "the interface font loaded the face again";
+  EXPECT_FALSE(fonts.raw({"DejaVu Sans", 12}) == named) << "another size took this size's glyphs";
 }
 
 }  // namespace

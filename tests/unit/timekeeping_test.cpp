@@ -147,4 +147,31 @@ INSTANTIATE_TEST_SUITE_P(
                     WrittenCase{"Huge", 1e20, "100000000000000000000"}),
     [](const testing::TestParamInfo<WrittenCase>& row) { return std::string(row.param.name); });
 
+struct ReadCase {
+  const char* name;
+  const char* text;
+  double count;
+};
+
+class ReadCount : public testing::TestWithParam<ReadCase> {};
+
+// Plain digits are read directly; anything else as strtod reads it, so both ways give the same numbers.
+TEST_P(ReadCount, ReadsTheTextAsStrtodDoes) {
+  app::Form1 form;
+  form.lblmin.setText(GetParam().text);
+  EXPECT_EQ(timekeeping::ReadCount(form.lblmin), GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CounterText, ReadCount,
+    testing::Values(ReadCase{"Zero", "0", 0}, ReadCase{"Sixty", "60", 60}, ReadCase{"LeadingZeros", "007", 7},
+                    ReadCase{"FifteenDigits", "999999999999999", 999999999999999.0},
+                    // Past 2^53 strtod rounds to the nearest double: 9007199254740993 is not one.
+                    ReadCase{"SixteenDigitsRounded", "9007199254740993", 9007199254740992.0},
+                    ReadCase{"TwentyDigits", "100000000000000000000", 1e20}, ReadCase{"Empty", "", 0},
+                    ReadCase{"Negative", "-5", -5}, ReadCase{"Plus", "+5", 5}, ReadCase{"Spaces", " 12", 12},
+                    ReadCase{"Fraction", "1.5", 1.5}, ReadCase{"Exponent", "1e3", 1000},
+                    ReadCase{"TrailingText", "12abc", 12}, ReadCase{"NoDigits", "abc", 0}),
+    [](const testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.name); });
+
 }  // namespace

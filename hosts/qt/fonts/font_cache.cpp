@@ -27,6 +27,10 @@ struct Request {
   double pixelSize;
 };
 
+bool Same(const FontFace& a, const FontFace& b) {
+  return a.file == b.file && a.index == b.index;
+}
+
 Request RequestFor(const forms::Font& font) {
   if (font.isDefault()) {
     // The application font is only read, never resolved: reading it does not start the font database.
@@ -46,9 +50,18 @@ const QRawFont& FontCache::raw(const forms::Font& font) {
   for (const Entry& entry : entries_)
     if (entry.face == font.face && entry.points == font.points) return entry.raw;
   if (configurationRead_.joinable()) configurationRead_.join();
-  Entry& entry = entries_.emplace_back(Entry{font.face, font.points, nullptr, QRawFont()});
+  Entry& entry = entries_.emplace_back(Entry{font.face, font.points, 0, nullptr, QRawFont()});
   const Request request = RequestFor(font);
+  entry.pixelSize = request.pixelSize;
   if (const auto face = MatchFontFace(request.families, request.sansSerifLast, request.pixelSize)) {
+    // Fonts that come to the same face at the same size share its glyphs: loading it again would give the
+    // face a second hinting state and list of kerning pairs, some 100 kB of heap.
+    for (const Entry& other : entries_)
+      if (other.file && Same(other.file->face, *face) && other.pixelSize == entry.pixelSize) {
+        entry.file = other.file;
+        entry.raw = other.raw;
+        return entry.raw;
+      }
     entry.file = map(*face);
     entry.raw.loadFromData(entry.file->file.bytes(), request.pixelSize, QFont::PreferDefaultHinting);
   }
@@ -57,8 +70,7 @@ const QRawFont& FontCache::raw(const forms::Font& font) {
 
 std::shared_ptr<const FontCache::MappedFace> FontCache::map(const FontFace& face) {
   for (const Entry& entry : entries_)
-    if (entry.file && entry.file->face.file == face.file && entry.file->face.index == face.index)
-      return entry.file;
+    if (entry.file && Same(entry.file->face, face)) return entry.file;
   return std::make_shared<const MappedFace>(face);
 }
 

@@ -35,6 +35,7 @@ class FontCache {
   struct Entry {
     std::string face;
     int points;
+    double pixelSize;
     std::shared_ptr<const MappedFace> file;
     QRawFont raw;  // reads the file's bytes, so it goes before them
   };
