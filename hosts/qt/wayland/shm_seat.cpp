@@ -7,7 +7,9 @@
 #include <QWindow>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
+#include "pointer_buttons.h"
 #include "shm_connection.h"
 #include "shm_window.h"
 
@@ -15,10 +17,6 @@ namespace qt_host {
 namespace {
 
 using Delivery = QWindowSystemInterface::SynchronousDelivery;
-
-// linux/input-event-codes.h
-constexpr uint32_t kBtnLeft = 0x110, kBtnRight = 0x111, kBtnMiddle = 0x112, kBtnSide = 0x113,
-                   kBtnExtra = 0x114;
 
 // Cursor themes' size without XCURSOR_SIZE, as libXcursor's.
 constexpr int kDefaultCursorSize = 24;
@@ -28,23 +26,6 @@ QPointF ToPoint(wl_fixed_t x, wl_fixed_t y) {
 }
 
 }  // namespace
-
-Qt::MouseButton QtButtonOf(uint32_t code) {
-  switch (code) {
-    case kBtnLeft:
-      return Qt::LeftButton;
-    case kBtnRight:
-      return Qt::RightButton;
-    case kBtnMiddle:
-      return Qt::MiddleButton;
-    case kBtnSide:
-      return Qt::BackButton;
-    case kBtnExtra:
-      return Qt::ForwardButton;
-    default:
-      return Qt::NoButton;
-  }
-}
 
 const wl_seat_listener ShmSeat::kSeatListener{Capabilities, SeatName};
 const wl_pointer_listener ShmSeat::kPointerListener{
@@ -67,21 +48,19 @@ ShmSeat::~ShmSeat() {
 
 void ShmSeat::Capabilities(void* data, wl_seat* seat, uint32_t capabilities) {
   auto* self = static_cast<ShmSeat*>(data);
-  if ((capabilities & WL_SEAT_CAPABILITY_POINTER) && !self->pointer_) {
+  const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+  if (pointer && !self->pointer_) {
     self->pointer_ = wl_seat_get_pointer(seat);
     wl_pointer_add_listener(self->pointer_, &kPointerListener, self);
-  } else if (!(capabilities & WL_SEAT_CAPABILITY_POINTER) && self->pointer_) {
-    wl_pointer_destroy(self->pointer_);
-    self->pointer_ = nullptr;
+  } else if (!pointer && self->pointer_) {
+    wl_pointer_destroy(std::exchange(self->pointer_, nullptr));
     self->pointerWindow_ = nullptr;
   }
-  if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !self->keyboard_) {
-    self->keyboard_ = wl_seat_get_keyboard(seat);
-    wl_keyboard_add_listener(self->keyboard_, &kKeyboardListener, self);
-  } else if (!(capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && self->keyboard_) {
-    wl_keyboard_destroy(self->keyboard_);
-    self->keyboard_ = nullptr;
-  }
+  const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+  if (keyboard && !self->keyboard_)
+    wl_keyboard_add_listener(self->keyboard_ = wl_seat_get_keyboard(seat), &kKeyboardListener, self);
+  else if (!keyboard && self->keyboard_)
+    wl_keyboard_destroy(std::exchange(self->keyboard_, nullptr));
 }
 
 void ShmSeat::Entered(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x,

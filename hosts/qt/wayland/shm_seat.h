@@ -14,9 +14,6 @@ namespace qt_host {
 
 class ShmWindow;
 
-// Qt's mouse button for a Linux input event code (linux/input-event-codes.h); Qt::NoButton for others.
-Qt::MouseButton QtButtonOf(uint32_t code);
-
 // The seat's pointer, handed to Qt as mouse events that carry the compositor's times (Qt finds double
 // clicks by them), and its keyboard, only for which window is active. A press is delivered while its
 // wl_pointer.button event is handled, so a move the form asks for then names the press, which the
