@@ -5,6 +5,7 @@
 #include <QtGui/private/qgenericunixservices_p.h>
 #include <QtGui/private/qgenericunixthemes_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
+#include <qpa/qplatformnativeinterface.h>
 
 #include "shm_backing_store.h"
 #include "shm_connection.h"
@@ -15,7 +16,8 @@ namespace qt_host {
 ShmIntegration::ShmIntegration()
     : connection_(std::make_unique<ShmConnection>()),
       fonts_(std::make_unique<QGenericUnixFontDatabase>()),
-      services_(std::make_unique<QGenericUnixServices>()) {}
+      services_(std::make_unique<QGenericUnixServices>()),
+      native_(std::make_unique<QPlatformNativeInterface>()) {}
 
 ShmIntegration::~ShmIntegration() = default;
 
@@ -50,6 +52,10 @@ QPlatformServices* ShmIntegration::services() const {
 QPlatformAccessibility* ShmIntegration::accessibility() const {
   if (!accessibility_) accessibility_ = std::make_unique<QSpiAccessibleBridge>();
   return accessibility_.get();
+}
+
+QPlatformNativeInterface* ShmIntegration::nativeInterface() const {
+  return native_.get();
 }
 
 QStringList ShmIntegration::themeNames() const {

@@ -25,11 +25,14 @@ class ShmIntegration final : public QPlatformIntegration {
   QPlatformAccessibility* accessibility() const override;
   QStringList themeNames() const override;
   QPlatformTheme* createPlatformTheme(const QString& name) const override;
+  // Offers no native resources; Qt's AT-SPI bridge asks it for one as it starts.
+  QPlatformNativeInterface* nativeInterface() const override;
 
  private:
   std::unique_ptr<ShmConnection> connection_;
   std::unique_ptr<QPlatformFontDatabase> fonts_;
   std::unique_ptr<QPlatformServices> services_;
+  std::unique_ptr<QPlatformNativeInterface> native_;
   mutable std::unique_ptr<QPlatformAccessibility> accessibility_;  // made when a reader first asks
 };
 

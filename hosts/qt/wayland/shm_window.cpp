@@ -61,6 +61,7 @@ void ShmWindow::destroy() {
   xdgSurface_ = nullptr;
   surface_ = nullptr;
   configured_ = false;
+  bufferShown_ = false;
   bufferScale_ = 1;
   ShmConnection::instance().flush();
 }
@@ -112,7 +113,7 @@ void ShmWindow::applyInputRegion() {
   wl_surface_set_input_region(surface_, region);
   wl_region_destroy(region);
   const QRect bounds = inputRegion_.boundingRect();
-  if (!bounds.isEmpty())
+  if (bufferShown_ && !bounds.isEmpty())
     xdg_surface_set_window_geometry(xdgSurface_, bounds.x(), bounds.y(), bounds.width(), bounds.height());
 }
 
@@ -122,6 +123,10 @@ bool ShmWindow::commitBuffer(wl_buffer* buffer, const QRegion& damage, qreal rat
   if (scale != bufferScale_) {
     bufferScale_ = scale;
     wl_surface_set_buffer_scale(surface_, scale);
+  }
+  if (!bufferShown_) {
+    bufferShown_ = true;
+    if (inputRegionSet_) applyInputRegion();  // with the window geometry now the surface has a size
   }
   wl_surface_attach(surface_, buffer, 0, 0);
   for (const QRect& rect : damage)

@@ -57,6 +57,7 @@ class ShmWindow final : public QPlatformWindow {
   int bufferScale_ = 1;
   QRegion inputRegion_;
   bool inputRegionSet_ = false;
+  bool bufferShown_ = false;  // mutter takes a window geometry without a buffer for a fault of the client
 };
 
 }  // namespace qt_host
