@@ -37,7 +37,7 @@ T* Bind(wl_registry* registry, uint32_t name, const wl_interface& interface, uin
 
 // Qt deletes a screen it was told of when it is removed.
 void Remove(ShmScreen* screen) {
-  if (screen->described())
+  if (screen->announced())
     QWindowSystemInterface::handleScreenRemoved(screen);
   else
     delete screen;
@@ -61,6 +61,9 @@ ShmConnection::~ShmConnection() {
   for (ShmScreen* screen : screens_) Remove(screen);
   screens_.clear();
   if (shell_) xdg_wm_base_destroy(shell_);
+  if (viewporter_) wp_viewporter_destroy(viewporter_);
+  if (fractionalScales_) wp_fractional_scale_manager_v1_destroy(fractionalScales_);
+  if (outputs_) zxdg_output_manager_v1_destroy(outputs_);
   if (shm_) wl_shm_destroy(shm_);
   if (compositor_) wl_compositor_destroy(compositor_);
   if (registry_) wl_registry_destroy(registry_);
@@ -80,6 +83,8 @@ void ShmConnection::start() {
     if (wl_display_roundtrip(display_) < 0) lost();
   if (!compositor_ || !shm_ || !shell_)
     FailWith("the Wayland compositor offers no xdg_wm_base or wl_shm, which the shaped window needs");
+  started_ = true;
+  for (ShmScreen* screen : screens_) screen->announce();
   notifier_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_), QSocketNotifier::Read);
   connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { readSocket(); });
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
@@ -106,6 +111,17 @@ void ShmConnection::Global(void* data, wl_registry* registry, uint32_t name, con
   } else if (offered == wl_output_interface.name) {
     self->screens_.push_back(
         new ShmScreen(Bind<wl_output>(registry, name, wl_output_interface, version, 4), name));
+    if (self->outputs_) self->screens_.back()->readLogicalSize(self->outputs_);
+  } else if (offered == zxdg_output_manager_v1_interface.name) {
+    // version 3: the outputs' own done event ends a description
+    self->outputs_ =
+        Bind<zxdg_output_manager_v1>(registry, name, zxdg_output_manager_v1_interface, version, 3);
+    for (ShmScreen* screen : self->screens_) screen->readLogicalSize(self->outputs_);
+  } else if (offered == wp_viewporter_interface.name) {
+    self->viewporter_ = Bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1);
+  } else if (offered == wp_fractional_scale_manager_v1_interface.name) {
+    self->fractionalScales_ = Bind<wp_fractional_scale_manager_v1>(
+        registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
   }
 }
 

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace qt_host {
@@ -34,6 +37,10 @@ class ShmConnection final : public QObject {
   wl_compositor* compositor() const { return compositor_; }
   wl_shm* shm() const { return shm_; }
   xdg_wm_base* shell() const { return shell_; }
+  // Where the compositor shows buffers of a fractional scale exactly, through a viewport; null elsewhere.
+  wp_viewporter* viewporter() const { return showsFractionalScales() ? viewporter_ : nullptr; }
+  bool showsFractionalScales() const { return viewporter_ && fractionalScales_ && outputs_; }
+  bool started() const { return started_; }
   ShmSeat* seat() const { return seat_.get(); }
   ShmScreen* screenOf(wl_output* output) const;
 
@@ -51,6 +58,10 @@ class ShmConnection final : public QObject {
   wl_compositor* compositor_ = nullptr;
   wl_shm* shm_ = nullptr;
   xdg_wm_base* shell_ = nullptr;
+  wp_viewporter* viewporter_ = nullptr;
+  wp_fractional_scale_manager_v1* fractionalScales_ = nullptr;
+  zxdg_output_manager_v1* outputs_ = nullptr;
+  bool started_ = false;
   std::unique_ptr<ShmSeat> seat_;
   std::vector<ShmScreen*> screens_;  // Qt deletes a screen once it is removed
   std::unique_ptr<QSocketNotifier> notifier_;

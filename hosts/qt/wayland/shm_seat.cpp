@@ -40,6 +40,7 @@ ShmSeat::ShmSeat(wl_seat* seat, uint32_t name) : seat_(seat), name_(name) {
 ShmSeat::~ShmSeat() {
   if (theme_) wl_cursor_theme_destroy(theme_);
   cursorBuffer_.reset();
+  if (cursorViewport_) wp_viewport_destroy(cursorViewport_);
   if (cursorSurface_) wl_surface_destroy(cursorSurface_);
   if (pointer_) wl_pointer_destroy(pointer_);
   if (keyboard_) wl_keyboard_destroy(keyboard_);
@@ -129,18 +130,23 @@ void ShmSeat::cursorChanged(ShmWindow* window) {
 
 void ShmSeat::showCursor() {
   if (!pointer_) return;
-  if (!cursorSurface_) cursorSurface_ = wl_compositor_create_surface(ShmConnection::instance().compositor());
+  ShmConnection& connection = ShmConnection::instance();
+  if (!cursorSurface_) {
+    cursorSurface_ = wl_compositor_create_surface(connection.compositor());
+    if (wp_viewporter* viewporter = connection.viewporter())
+      cursorViewport_ = wp_viewporter_get_viewport(viewporter, cursorSurface_);
+  }
   QWindow* window = pointerWindow_->window();
-  const int scale = std::max(1, static_cast<int>(std::round(window->devicePixelRatio())));
   const QCursor cursor = window->cursor();
   if (cursor.shape() == Qt::BitmapCursor)
-    showBitmapCursor(cursor, scale);
+    showBitmapCursor(cursor, window->devicePixelRatio());
   else
-    showThemeCursor(scale);
-  ShmConnection::instance().flush();
+    showThemeCursor(window->devicePixelRatio());
+  connection.flush();
 }
 
-void ShmSeat::showThemeCursor(int scale) {
+void ShmSeat::showThemeCursor(qreal ratio) {
+  const int scale = std::max(1, static_cast<int>(std::ceil(ratio)));
   if (!theme_ || themeScale_ != scale) {
     if (theme_) wl_cursor_theme_destroy(theme_);
     const char* size = std::getenv("XCURSOR_SIZE");
@@ -156,20 +162,15 @@ void ShmSeat::showThemeCursor(int scale) {
     return;
   }
   wl_cursor_image* image = arrow->images[0];
-  wl_surface_attach(cursorSurface_, wl_cursor_image_get_buffer(image), 0, 0);
-  wl_surface_set_buffer_scale(cursorSurface_, scale);
-  wl_surface_damage_buffer(cursorSurface_, 0, 0, static_cast<int32_t>(image->width),
-                           static_cast<int32_t>(image->height));
-  wl_surface_commit(cursorSurface_);
-  wl_pointer_set_cursor(pointer_, enterSerial_, cursorSurface_,
-                        static_cast<int32_t>(image->hotspot_x) / scale,
-                        static_cast<int32_t>(image->hotspot_y) / scale);
+  // Drawn for the whole scale above the ratio: shown at the theme's size.
+  showCursorBuffer(wl_cursor_image_get_buffer(image),
+                   QSize(static_cast<int>(image->width), static_cast<int>(image->height)),
+                   QPoint(static_cast<int>(image->hotspot_x), static_cast<int>(image->hotspot_y)), scale);
 }
 
-void ShmSeat::showBitmapCursor(const QCursor& cursor, int scale) {
+void ShmSeat::showBitmapCursor(const QCursor& cursor, qreal ratio) {
   // The program's cursor pixmaps are drawn in device pixels for the window's ratio.
   const QImage picture = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (picture.width() % scale || picture.height() % scale) scale = 1;
   cursorBuffer_ = std::make_unique<ShmBuffer>(ShmConnection::instance().shm(), picture.size(), 1);
   if (!cursorBuffer_->valid()) return;
   {
@@ -177,12 +178,27 @@ void ShmSeat::showBitmapCursor(const QCursor& cursor, int scale) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, picture);
   }
-  wl_surface_attach(cursorSurface_, cursorBuffer_->buffer(), 0, 0);
+  showCursorBuffer(cursorBuffer_->buffer(), picture.size(), cursor.hotSpot(), ratio);
+}
+
+void ShmSeat::showCursorBuffer(wl_buffer* buffer, QSize pixels, QPoint hotSpot, qreal ratio) {
+  int scale = 1;
+  QPoint surfaceHotSpot = hotSpot;
+  if (cursorViewport_) {
+    const QSize shown(std::max(1, static_cast<int>(std::lround(pixels.width() / ratio))),
+                      std::max(1, static_cast<int>(std::lround(pixels.height() / ratio))));
+    wp_viewport_set_destination(cursorViewport_, shown.width(), shown.height());
+    surfaceHotSpot = QPoint(static_cast<int>(hotSpot.x() / ratio), static_cast<int>(hotSpot.y() / ratio));
+  } else {
+    scale = std::max(1, static_cast<int>(std::round(ratio)));
+    if (pixels.width() % scale || pixels.height() % scale) scale = 1;  // Wayland takes only whole multiples
+    surfaceHotSpot /= scale;
+  }
+  wl_surface_attach(cursorSurface_, buffer, 0, 0);
   wl_surface_set_buffer_scale(cursorSurface_, scale);
-  wl_surface_damage_buffer(cursorSurface_, 0, 0, picture.width(), picture.height());
+  wl_surface_damage_buffer(cursorSurface_, 0, 0, pixels.width(), pixels.height());
   wl_surface_commit(cursorSurface_);
-  const QPoint hotSpot = cursor.hotSpot();
-  wl_pointer_set_cursor(pointer_, enterSerial_, cursorSurface_, hotSpot.x() / scale, hotSpot.y() / scale);
+  wl_pointer_set_cursor(pointer_, enterSerial_, cursorSurface_, surfaceHotSpot.x(), surfaceHotSpot.y());
 }
 
 void ShmSeat::Keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) {

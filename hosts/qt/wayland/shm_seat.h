@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "shm_buffer.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace qt_host {
@@ -55,8 +56,10 @@ class ShmSeat {
   static const wl_pointer_listener kPointerListener;
   static const wl_keyboard_listener kKeyboardListener;
   void showCursor();
-  void showThemeCursor(int scale);
-  void showBitmapCursor(const QCursor& cursor, int scale);
+  void showThemeCursor(qreal ratio);
+  void showBitmapCursor(const QCursor& cursor, qreal ratio);
+  // `pixels` of `buffer` are `ratio` to a surface pixel.
+  void showCursorBuffer(wl_buffer* buffer, QSize pixels, QPoint hotSpot, qreal ratio);
 
   wl_seat* seat_;
   uint32_t name_;
@@ -70,6 +73,7 @@ class ShmSeat {
   ShmWindow* keyboardWindow_ = nullptr;
 
   wl_surface* cursorSurface_ = nullptr;
+  wp_viewport* cursorViewport_ = nullptr;    // where the compositor shows fractional scales exactly
   std::unique_ptr<ShmBuffer> cursorBuffer_;  // a bitmap cursor's picture
   wl_cursor_theme* theme_ = nullptr;
   int themeScale_ = 0;

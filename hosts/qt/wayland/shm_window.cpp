@@ -43,6 +43,8 @@ void ShmWindow::create() {
   xdg_surface_add_listener(xdgSurface_, &kXdgSurfaceListener, this);
   toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
   xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
+  if (wp_viewporter* viewporter = connection.viewporter())
+    viewport_ = wp_viewporter_get_viewport(viewporter, surface_);
   xdg_toplevel_set_app_id(toplevel_, QGuiApplication::desktopFileName().toUtf8().constData());
   xdg_toplevel_set_title(toplevel_, window()->title().toUtf8().constData());
   propagateSizeHints();
@@ -54,6 +56,9 @@ void ShmWindow::create() {
 void ShmWindow::destroy() {
   if (!surface_) return;
   if (ShmSeat* seat = ShmConnection::instance().seat()) seat->forget(this);
+  if (viewport_) wp_viewport_destroy(viewport_);
+  viewport_ = nullptr;
+  viewportSize_ = QSize();
   xdg_toplevel_destroy(toplevel_);
   xdg_surface_destroy(xdgSurface_);
   wl_surface_destroy(surface_);
@@ -119,8 +124,12 @@ void ShmWindow::applyInputRegion() {
 
 bool ShmWindow::commitBuffer(wl_buffer* buffer, const QRegion& damage, qreal ratio) {
   if (!configured_) return false;
-  const int scale = std::max(1, static_cast<int>(std::round(ratio)));
-  if (scale != bufferScale_) {
+  if (viewport_) {
+    if (viewportSize_ != geometry().size()) {
+      viewportSize_ = geometry().size();
+      wp_viewport_set_destination(viewport_, viewportSize_.width(), viewportSize_.height());
+    }
+  } else if (const int scale = std::max(1, static_cast<int>(std::round(ratio))); scale != bufferScale_) {
     bufferScale_ = scale;
     wl_surface_set_buffer_scale(surface_, scale);
   }

@@ -4,13 +4,15 @@
 
 #include <qpa/qplatformwindow.h>
 
+#include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace qt_host {
 
 // A Qt window as an xdg-shell top level: its surface is made when it is shown and destroyed when it is
 // hidden. It is exposed from the compositor's first configure on, and follows the output it enters as its
-// screen, whose scale is its device pixel ratio.
+// screen, whose scale is its device pixel ratio: a whole one as the buffer scale, a fractional one through a
+// viewport that shows the buffer at the window's logical size.
 class ShmWindow final : public QPlatformWindow {
  public:
   explicit ShmWindow(QWindow* window);
@@ -53,8 +55,10 @@ class ShmWindow final : public QPlatformWindow {
   wl_surface* surface_ = nullptr;
   xdg_surface* xdgSurface_ = nullptr;
   xdg_toplevel* toplevel_ = nullptr;
+  wp_viewport* viewport_ = nullptr;  // where the compositor shows fractional scales exactly
   bool configured_ = false;
   int bufferScale_ = 1;
+  QSize viewportSize_;
   QRegion inputRegion_;
   bool inputRegionSet_ = false;
   bool bufferShown_ = false;  // mutter takes a window geometry without a buffer for a fault of the client
