@@ -1,8 +1,8 @@
 // On a Wayland session whose compositor cannot show the shaped window, the program says why in one line and
 // runs on X through XWayland instead, shaped as on any X server; asked for X11, it runs there and says
-// nothing. Without the fallback Qt's Wayland platform would start on such a compositor: with no xdg-shell
-// it has no top level to show, and with no compositor at all it cannot start, so no window would reach the
-// X display. The compositor here is a small fake that offers surfaces and shared memory but no xdg-shell.
+// nothing. Without the fallback the program would start its Wayland platform on such a compositor: with no
+// xdg-shell it has no top level to show, and with no compositor at all it cannot start, so no window would
+// reach the X display. The compositor here is a small fake that offers surfaces and shared memory but no xdg-shell.
 
 #include <gtest/gtest.h>
 

@@ -62,13 +62,6 @@ int RunOnNativeHost(Form& form) {
     qt_host::FormWindow window(form, &guard, std::move(fontConfiguration));
     status = Run(form, window);
   }
-  // Qt 6.4's Wayland teardown can hang: its event thread, told to stop just after the main thread prepared
-  // a read for it, leaves without cancelling that read, and the frame thread then waits on it for ever.
-  // The window is gone by now and the compositor frees the rest when the connection closes.
-  if (std::string_view(choice.platform) == "wayland") {
-    std::fflush(nullptr);
-    std::_Exit(status);
-  }
   return status;
 }
 

@@ -38,9 +38,8 @@ std::string PlatformPluginFailure() {
     if (!plugin.load())
       return "cannot load Qt's " + platformName.toStdString() +
              " platform plugin: " + plugin.errorString().toStdString();
-    // It loads, so it was its start that failed, which it does only without its display.
-    if (platformName != QLatin1String("xcb"))
-      return "Qt's " + platformName.toStdString() + " platform could not start";
+    // It loads, so it was its start that failed, which it does only without its display. (The program's
+    // own Wayland platform says itself why it cannot start.)
     return "cannot open the X display \"" + displayName + "\": Qt's connection to it failed";
   }
   return "Qt's " + platformName.toStdString() + " platform plugin is not installed; looked for " +

@@ -5,9 +5,12 @@
 
 namespace qt_host {
 
-// Sets the window's input region to the surface pixels that hold any pixel of `devicePixels`, and its window
-// geometry to their bounds: Wayland's input region counts surface pixels, which at a buffer scale of 2 are
-// 2 x 2 device pixels.
+// The surface pixels that hold any pixel of `devicePixels` at `scale` device pixels to a surface pixel:
+// Wayland's input region counts surface pixels, which at a buffer scale of 2 are 2 x 2 device pixels.
+QRegion SurfacePixelsOf(const QRegion& devicePixels, double scale);
+
+// Leaves the window's input region (and its window geometry, see ShmWindow) the surface pixels of
+// `devicePixels`.
 void SetWaylandInputRegion(QWindow& window, const QRegion& devicePixels);
 
 }  // namespace qt_host
