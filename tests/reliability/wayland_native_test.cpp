@@ -255,12 +255,12 @@ TEST_P(WaylandTap, NeverMovesTheWindowAndADragAfterStillDoes) {
                       {layout::kBody + Point{10, 6}, {1, 1}}};
   Point before = origin;
   for (const Tap& tap : taps) {
-    const Point spot = onBody(origin, tap.body, tap.nudge);
-    const Point device = spot - origin;
+    const Point spot = onBody(before, tap.body, tap.nudge);
+    const Point device = spot - before;
     const DisplayScale scale{percent()};
     ASSERT_FALSE(SkinAt(percent()).at(device) == desktop::kWhite ||
                  layout::InAnyBox({scale.toClient(device.x), scale.toClient(device.y)}))
-        << "the tap's spot " << (spot - origin) << " is not on the body";
+        << "the tap's spot " << device << " is not on the body";
     desktop_->moveTo(spot);
     const int movesBefore = MoveRequests(stopwatchErrors());
     desktop_->press();
