@@ -27,11 +27,14 @@ class WaylandDesktop:
             # On the session's bus, as in a GNOME session; its settings its defaults, not the user's.
             env.update(MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}", GSETTINGS_BACKEND="memory")
             command = ["mutter", "--wayland", "--nested", "--no-x11", "--wayland-display=wayland-stopwatch"]
-        self.process = start(command, env=env, stderr=subprocess.DEVNULL)
+        log_path = os.path.join(runtime, f"{kind}.log")
+        with open(log_path, "w") as log:
+            self.process = start(command, env=env, stderr=log)
         deadline = time.monotonic() + patience_s
         while not os.path.exists(self.socket):
             if self.process.poll() is not None or time.monotonic() > deadline:
-                raise RuntimeError(f"{kind} did not come up as a Wayland compositor")
+                with open(log_path, errors="replace") as log:
+                    raise RuntimeError(f"{kind} did not come up as a Wayland compositor: {log.read()[-2000:]}")
             time.sleep(0.05)
 
     def program_env(self, env):
