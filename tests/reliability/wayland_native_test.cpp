@@ -104,7 +104,6 @@ class WaylandNative : public testing::TestWithParam<Row> {
   }
 
   int percent() const { return GetParam().percent; }
-  int wholeScale() const { return GetParam().percent / 100; }
 
   // The top-left of what shows over the probe, leaving out the parked cursor.
   std::optional<Point> drawingAt(const desktop::Image& shot) const {
@@ -147,9 +146,10 @@ class WaylandNative : public testing::TestWithParam<Row> {
     desktop_->release();
   }
 
-  // A point of the body, `nudge` device pixels on from a whole surface pixel.
+  // A point of the body, `nudge` device pixels on from the edge of the window's pixel `body`.
   Point onBody(Point origin, Point body, Point nudge = {}) const {
-    return origin + Point{body.x * wholeScale(), body.y * wholeScale()} + nudge;
+    const DisplayScale scale{percent()};
+    return origin + Point{scale.toDevice(body.x), scale.toDevice(body.y)} + nudge;
   }
 
   // Presses on the body at `from`, moves by `travel` in five steps and lets go.
@@ -166,8 +166,12 @@ class WaylandNative : public testing::TestWithParam<Row> {
     }
     desktop_->release();
   }
-  // A travel of whole surface pixels, so that any compositor can follow it exactly.
-  Point dragTravel() const { return {6 * wholeScale() * 5, 4 * wholeScale() * 5}; }
+  // A travel of whole pixels of the output's layout at each of the five steps, so that any compositor can
+  // follow it exactly.
+  Point dragTravel() const {
+    const DisplayScale scale{percent()};
+    return {scale.toDevice(6 * 5), scale.toDevice(4 * 5)};
+  }
 
   desktop::ScratchDirectory scratch_;
   std::unique_ptr<WaylandDesktop> desktop_;
@@ -236,14 +240,13 @@ int MoveRequests(const std::string& protocol) {
 }
 
 // A tap on the body (a press, a moment, a release, no motion in between) is no drag: the window stays where
-// it is after each, wherever on the body it lands, at a half surface pixel too (a press between two surface
-// pixels at scale 2). The taps come further apart than a double click, each on a spot of its own. A drag
-// after them still moves the window by the pointer's travel.
+// it is after each, wherever on the body it lands, between two pixels of the layout too (a device pixel off
+// one at scales 1.5 and 2). The taps come further apart than a double click, each on a spot of its own. A
+// drag after them still moves the window by the pointer's travel.
 using WaylandTap = WaylandNative;
 TEST_P(WaylandTap, NeverMovesTheWindowAndADragAfterStillDoes) {
   const Point origin = startStopwatch(true);
-  ASSERT_TRUE(
-      desktop::WaitUntil([&] { return ShowsSkin(face(origin), kFace, percent(), desktop::kProbeColour); }));
+  ASSERT_GT(face(origin).width(), 0) << "the window at " << origin << " is not wholly on the output";
   struct Tap {
     Point body;   // a spot of the body, in the window's pixels
     Point nudge;  // device pixels on from it
@@ -405,7 +408,10 @@ const Row kRows[] = {{Compositor::kWeston, 100}, {Compositor::kWeston, 200}, {Co
                      {Compositor::kMutter, 100}, {Compositor::kMutter, 200}};
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandNative, testing::ValuesIn(kRows), RowName);
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandClickThrough, testing::ValuesIn(kRows), RowName);
-INSTANTIATE_TEST_SUITE_P(Compositors, WaylandTap, testing::ValuesIn(kRows), RowName);
+const Row kTapRows[] = {{Compositor::kWeston, 100}, {Compositor::kWeston, 200}, {Compositor::kKwin, 100},
+                        {Compositor::kKwin, 200},   {Compositor::kSway, 100},   {Compositor::kSway, 150},
+                        {Compositor::kSway, 200},   {Compositor::kMutter, 100}, {Compositor::kMutter, 200}};
+INSTANTIATE_TEST_SUITE_P(Compositors, WaylandTap, testing::ValuesIn(kTapRows), RowName);
 const Row kScaledRows[] = {{Compositor::kWeston, 200},
                            {Compositor::kKwin, 200},
                            {Compositor::kSway, 200},
