@@ -364,8 +364,13 @@ class StopwatchOnTheAccessibilityBus(unittest.TestCase):
         press(self.session.child(RESET))
         self.assertTrue(pump_until(lambda: count_shown(self.session) == 0))
 
-    def test_the_close_action_ends_the_program_with_status_0(self):
-        press(self.session.child(CLOSE))
+    def test_the_close_action_is_answered_and_ends_the_program_with_status_0(self):
+        close = self.session.child(CLOSE)
+        try:
+            press(close)
+        except GLib.Error as error:
+            # The screen reader waits for the answer; a program that ends first leaves it with an error.
+            self.fail(f"the program ended without answering the Close press: {error.message}")
         self.assertEqual(self.session.stopwatch.wait(PATIENCE_S), 0)
 
     def test_while_counting_only_the_seconds_and_minutes_tell_their_changes_at_most_once_a_seconds_step(self):
