@@ -4,7 +4,7 @@
 STOPWATCH_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config gettext appstream qt6-base-dev qt6-base-private-dev libxkbcommon-dev libxcb1-dev libxcb-shape0-dev libwayland-dev libwayland-bin wayland-protocols libfontconfig-dev libglib2.0-dev x11-utils fonts-dejavu-core)
 STOPWATCH_SCREENSHOT_PACKAGES=(xvfb imagemagick xdotool x11-xserver-utils)
 STOPWATCH_TEST_PACKAGES=(libgtest-dev python3 fontconfig xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick icoutils libx11-dev libxext-dev
-  libxfixes-dev icewm xfwm4 mutter fonts-urw-base35 weston kwin-wayland sway grim xwayland qt6-wayland dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher
+  libxfixes-dev icewm xfwm4 mutter fonts-urw-base35 weston kwin-wayland sway grim xwayland qt6-wayland dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher iproute2
   fonts-noto fonts-liberation faketime locales)
 STOPWATCH_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64)
 # ./package: the Debian package's tools and checkers, the Windows installer's maker, git for the source

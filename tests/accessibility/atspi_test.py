@@ -6,7 +6,11 @@ session's accessibility bus and the stopwatch, and turns the screen reader on as
 org.a11y.Status ScreenReaderEnabled property): the bus launcher gets no display, so the X root window names
 no accessibility bus and the program must find it through the session bus.
 
-usage: STOPWATCH_CONTROL_CHILDREN=control_children.json atspi_test.py --program PATH [unittest arguments]
+On a Wayland compositor (--desktop weston or mutter) the stopwatch is its client alone, as on a user's Wayland
+session; the places on the screen, which a Wayland client is not told, are then left out.
+
+usage: STOPWATCH_CONTROL_CHILDREN=control_children.json atspi_test.py --program PATH [--desktop NAME]
+       [unittest arguments]
 """
 
 import argparse
@@ -22,11 +26,13 @@ import unittest
 import gi
 
 import languages
+import wayland_desktop
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 PROGRAM = None
+DESKTOP = "x11"  # or a Wayland compositor of wayland_desktop.COMPOSITORS
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 PATIENCE_S = 20  # long enough for anything awaited on a slow, busy machine; nothing waits this long on success
 START_PATIENCE_S = 60  # for a program starting while the whole suite runs beside it
@@ -140,12 +146,14 @@ def tearDownModule():
 
 
 class Session:
-    """A virtual X server with a window manager, and the stopwatch on it, on the session's accessibility bus."""
+    """A virtual X server with a window manager, or with a Wayland compositor on it, and the stopwatch there, on
+    the session's accessibility bus."""
 
     def __init__(self, with_program=True):
         self.work = tempfile.TemporaryDirectory()
         self.processes = []
         self.stopwatch = None
+        self.wayland = None
         try:
             self._open_display()
             if with_program:
@@ -173,6 +181,10 @@ class Session:
         self.processes.append(holder)
         if not holder.stdout.readline():
             raise RuntimeError("could not connect to the virtual X server")
+        if DESKTOP != "x11":
+            self.wayland = wayland_desktop.WaylandDesktop(DESKTOP, self.display, self.work.name, self._start,
+                                                          PATIENCE_S)
+            return
         # A window manager, as on a user's desktop. Openbox announces itself before it has finished starting,
         # and a window mapped in between can stay unmanaged and unmapped for good; it runs the --startup
         # command once it is done.
@@ -189,6 +201,8 @@ class Session:
                        if k not in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY",
                                     "LANGUAGE", "LC_ALL", "LC_MESSAGES")}
         program_env.update({"LANG": "C.UTF-8"}, **extra_env, DISPLAY=self.display)
+        if self.wayland:
+            program_env = self.wayland.program_env(program_env)
         self.stopwatch = self._start([PROGRAM], env=program_env)
         self.window = pump_until(self._find_window, START_PATIENCE_S)
         if self.window is None:
@@ -196,6 +210,8 @@ class Session:
             raise RuntimeError("the stopwatch's window did not appear on the accessibility bus; the program " +
                                ("is running" if status is None else f"ended with status {status}") +
                                "; applications there: " + ", ".join(self._applications()))
+        if self.wayland and not self.wayland.is_client(self.stopwatch.pid):
+            raise RuntimeError(f"the stopwatch is on the accessibility bus but not a Wayland client of {DESKTOP}")
 
     def stop_program(self):
         if self.stopwatch.poll() is None:
@@ -348,8 +364,13 @@ class StopwatchOnTheAccessibilityBus(unittest.TestCase):
         press(self.session.child(RESET))
         self.assertTrue(pump_until(lambda: count_shown(self.session) == 0))
 
-    def test_the_close_action_ends_the_program_with_status_0(self):
-        press(self.session.child(CLOSE))
+    def test_the_close_action_is_answered_and_ends_the_program_with_status_0(self):
+        close = self.session.child(CLOSE)
+        try:
+            press(close)
+        except GLib.Error as error:
+            # The screen reader waits for the answer; a program that ends first leaves it with an error.
+            self.fail(f"the program ended without answering the Close press: {error.message}")
         self.assertEqual(self.session.stopwatch.wait(PATIENCE_S), 0)
 
     def test_while_counting_only_the_seconds_and_minutes_tell_their_changes_at_most_once_a_seconds_step(self):
@@ -437,6 +458,10 @@ class StopwatchPlacesAtEachScale(unittest.TestCase):
         ("Xft.dpi 192", {}, "Xft.dpi: 192", 2),
     ]
 
+    def setUp(self):
+        if DESKTOP != "x11":
+            self.skipTest("a Wayland client is not told where the compositor puts its window")
+
     def test_each_control_lies_on_its_drawn_box_and_is_hit_there(self):
         for case, env, resources, scale in self.CASES:
             with self.subTest(case):
@@ -470,11 +495,13 @@ class StopwatchPlacesAtEachScale(unittest.TestCase):
 
 
 def main():
-    global PROGRAM
+    global PROGRAM, DESKTOP
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
+    parser.add_argument("--desktop", choices=("x11",) + wayland_desktop.COMPOSITORS, default="x11")
     options, rest = parser.parse_known_args()
     PROGRAM = os.path.abspath(options.program)
+    DESKTOP = options.desktop
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

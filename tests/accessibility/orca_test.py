@@ -1,13 +1,14 @@
 """What Orca, Debian's screen reader, says of the stopwatch: with mouse review over each display and pusher at
 scales 1 and 2, at the first click, when the count starts and stops, at a reset, and when the window appears;
-and of the program in German.
+and of the program in German. On a Wayland compositor (--desktop weston or mutter) the same but for mouse
+review, which Orca has on X alone.
 
 Runs inside a private D-Bus session (dbus-run-session) with one virtual X server, as a user's desktop: the
 session's accessibility bus reports the pointer on it, Orca runs with preferences of the test's own (mouse
 review on, speech to a speech server that says nothing), and its debug log, written unbuffered through a
 pseudo-terminal, is read for what it says ("SPEECH OUTPUT: '...'").
 
-usage: orca_test.py --program PATH [unittest arguments]
+usage: orca_test.py --program PATH [--desktop NAME] [unittest arguments]
 """
 
 import argparse
@@ -38,17 +39,22 @@ ORCA = None
 class Orca:
     """Orca with preferences of its own, its debug log written as it goes."""
 
-    def __init__(self, display):
+    def __init__(self, display, wayland=None):
         self.work = tempfile.TemporaryDirectory()
         prefs = os.path.join(self.work.name, "prefs")
         os.mkdir(prefs)
-        general = {"speechServerFactory": "silent_speech", "enableSpeech": True, "enableMouseReview": True,
+        # Mouse review follows the pointer through X (libwnck): on Wayland it is off, as Orca cannot have it.
+        general = {"speechServerFactory": "silent_speech", "enableSpeech": True, "enableMouseReview": not wayland,
                    "firstStart": False, "enableBraille": False, "enableSound": False}
         with open(os.path.join(prefs, "user-settings.conf"), "w") as settings:
             json.dump({"general": general, "keybindings": {}, "pronunciations": {},
                        "profiles": {"default": dict(general, profile=["Default", "default"])}}, settings)
         self.log_path = os.path.join(self.work.name, "orca.log")
         env = dict(os.environ, DISPLAY=display, PYTHONPATH=HERE, GTK_A11Y="none")
+        if wayland:
+            # Orca 43 wants an X display beside the compositor (it reads and sets the keymap of $DISPLAY for
+            # its modifier keys, XWayland's in a GNOME session): the X server the compositor shows on stands in.
+            env["WAYLAND_DISPLAY"] = wayland.socket
         command = f"orca -u {shlex.quote(prefs)} --debug-file=/dev/tty"
         self.process = subprocess.Popen(["script", "-q", "-f", "-c", command, self.log_path], env=env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -126,9 +132,11 @@ def setUpModule():
     global DISPLAY_SESSION, BUS, ORCA
     DISPLAY_SESSION = atspi_test.Session(with_program=False)
     try:
-        BUS = atspi_test.AccessibilityBus(display=DISPLAY_SESSION.display)
+        wayland = DISPLAY_SESSION.wayland
+        # On Wayland the registry has no display to follow the pointer on, as in a user's Wayland session.
+        BUS = atspi_test.AccessibilityBus(display=None if wayland else DISPLAY_SESSION.display)
         atspi_test.ACCESSIBILITY_BUS = BUS
-        ORCA = Orca(DISPLAY_SESSION.display)
+        ORCA = Orca(DISPLAY_SESSION.display, wayland)
     except BaseException:
         tearDownModule()
         raise
@@ -166,6 +174,9 @@ class OrcaReadsTheStopwatch(unittest.TestCase):
         return left + round((x + width / 2) * self.SCALE), top + round((y + height / 2) * self.SCALE)
 
     def hover(self, index):
+        if DISPLAY_SESSION.wayland:
+            self.skipTest("Orca's mouse review follows the pointer through X; over a Wayland window only the "
+                          "compositor knows where it is")
         ORCA.mark()
         move_pointer(*self.drawn_middle(index))
 
@@ -247,10 +258,13 @@ class OrcaReadsTheStopwatchInGerman(unittest.TestCase):
         DISPLAY_SESSION.start_program({"LANG": "de_DE.UTF-8", "LOCPATH": self.locales.name})
         self.addCleanup(DISPLAY_SESSION.stop_program)
 
-    def test_hovering_the_seconds_speaks_sekunden_and_the_first_click_and_a_reset_are_announced_in_german(self):
+    def test_hovering_the_seconds_speaks_sekunden(self):
         self.assertIsNotNone(ORCA.wait_to_say(r"^Split Second\b"), "Orca did not take the window up")
         self.hover(SECONDS)
         self.assertIsNotNone(ORCA.wait_to_say(r"\b0 Sekunden\b"), f"Orca said {ORCA.spoken()}")
+
+    def test_the_first_click_and_a_reset_are_announced_in_german(self):
+        self.assertIsNotNone(ORCA.wait_to_say(r"^Split Second\b"), "Orca did not take the window up")
         ORCA.mark()
         press(DISPLAY_SESSION.child(START_STOP))
         self.assertIsNotNone(ORCA.wait_to_say(r"\bBereit\b"), f"Orca said {ORCA.spoken()}")
@@ -261,8 +275,10 @@ class OrcaReadsTheStopwatchInGerman(unittest.TestCase):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
+    parser.add_argument("--desktop", choices=("x11",) + atspi_test.wayland_desktop.COMPOSITORS, default="x11")
     options, rest = parser.parse_known_args()
     atspi_test.PROGRAM = os.path.abspath(options.program)
+    atspi_test.DESKTOP = options.desktop
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

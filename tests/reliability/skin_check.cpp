@@ -34,6 +34,7 @@ bool ShowsSkin(const desktop::Image& shot, desktop::Rect clientBox, int percent,
   const DisplayScale scale{percent};
   const desktop::Rect device = scale.toDevice(clientBox);
   const desktop::Image& skin = SkinAt(percent);
+  if (shot.width() < device.width || shot.height() < device.height) return false;  // not all of it shows
   for (int y = 0; y < device.height; ++y)
     for (int x = 0; x < device.width; ++x) {
       const desktop::Point at{device.left + x, device.top + y};

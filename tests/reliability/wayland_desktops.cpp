@@ -38,7 +38,8 @@ void WaitForSocket(const std::string& path, desktop::ChildProcess& compositor, c
     throw std::runtime_error("the compositor did not come up: " + desktop::ReadTextFile(log));
 }
 
-// weston or kwin_wayland with its output as a window on a private X server, whose mouse xdotool drives.
+// weston, kwin_wayland or mutter with its output as a window on a private X server, whose mouse the harness
+// drives.
 class NestedDesktop final : public WaylandDesktop {
  public:
   NestedDesktop(Compositor compositor, int scale, const desktop::ScratchDirectory& scratch)
@@ -69,6 +70,25 @@ class NestedDesktop final : public WaylandDesktop {
                          "--height=" + std::to_string(logical.height),
                          "--config=" + config,
                          "--idle-time=0"};
+    } else if (compositor == Compositor::kMutter) {
+      // mutter's nested output is a dummy monitor: its mode (in device pixels) and scale come from its debug
+      // settings. It wants a session bus, one of its own; without XWayland only Wayland clients can show.
+      options.environment["MUTTER_DEBUG_DUMMY_MODE_SPECS"] =
+          std::to_string(output_.width) + "x" + std::to_string(output_.height);
+      options.environment["MUTTER_DEBUG_DUMMY_MONITOR_SCALES"] = std::to_string(scale);
+      // Its settings from a file: new windows centred, as the pixel checks want all of the window on the
+      // output (mutter would put the window geometry, the drawing's bounds, at the corner).
+      std::filesystem::create_directories(scratch.file("glib-2.0/settings"));
+      std::ofstream(scratch.file("glib-2.0/settings/keyfile"))
+          << "[org/gnome/mutter]\ncenter-new-windows=true\n";
+      options.environment["GSETTINGS_BACKEND"] = "keyfile";
+      options.command = {"dbus-run-session",
+                         "--",
+                         "mutter",
+                         "--wayland",
+                         "--nested",
+                         "--no-x11",
+                         "--wayland-display=" + std::string(kSocket)};
     } else {
       // kwin_wayland carries a file capability that this machine's bounding set lacks, so the kernel refuses
       // to run it; a plain copy, which must keep the name, runs.
@@ -248,6 +268,8 @@ std::string Describe(Compositor compositor) {
       return "kwin";
     case Compositor::kSway:
       return "sway";
+    case Compositor::kMutter:
+      return "mutter";
   }
   return "?";
 }
@@ -260,6 +282,9 @@ std::string WhatIsMissing(Compositor compositor) {
       return OnPath("kwin_wayland") ? "" : "kwin_wayland is not installed";
     case Compositor::kSway:
       return OnPath("sway") && OnPath("swaymsg") && OnPath("grim") ? "" : "sway or grim is not installed";
+    case Compositor::kMutter:
+      return OnPath("mutter") && OnPath("dbus-run-session") ? ""
+                                                            : "mutter or dbus-run-session is not installed";
   }
   return "unknown compositor";
 }

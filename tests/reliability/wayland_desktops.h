@@ -30,7 +30,7 @@ class WaylandDesktop {
   virtual desktop::Rect parkedCursor() const = 0;
 };
 
-enum class Compositor { kWeston, kKwin, kSway };
+enum class Compositor { kWeston, kKwin, kSway, kMutter };
 
 std::string Describe(Compositor compositor);
 // Whether the compositor's programs are installed; the reason if not.

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -76,14 +77,21 @@ class WaylandNative : public testing::TestWithParam<Row> {
     return options;
   }
 
-  // Starts the program and waits for its window; where it opens is the compositor's choice.
-  // With `logProtocol`, the Wayland library writes every request and event to its stderr.
+  // Starts the program and waits for its window to settle; where it opens is the compositor's choice, and
+  // mutter places it anew once it has the window geometry. With `logProtocol`, the Wayland library writes
+  // every request and event to its stderr.
   Point startStopwatch(bool logProtocol = false) {
     desktop::LaunchOptions options = clientOptions({STOPWATCH_PROGRAM}, "stopwatch");
     if (logProtocol) options.environment["WAYLAND_DEBUG"] = "client";
     watch_ = std::make_unique<desktop::ChildProcess>(options);
     std::optional<Point> origin;
-    desktop::WaitUntil([&] { return (origin = windowOrigin()).has_value() || watch_->poll(); }, 30s);
+    desktop::WaitUntil(
+        [&] {
+          const std::optional<Point> seen = windowOrigin();
+          desktop::WaitUntil([] { return false; }, 300ms);
+          return ((origin = windowOrigin()).has_value() && origin == seen) || watch_->poll();
+        },
+        30s);
     if (!origin || watch_->poll()) throw std::runtime_error("no window; " + stopwatchErrors());
     return *origin;
   }
@@ -96,7 +104,6 @@ class WaylandNative : public testing::TestWithParam<Row> {
   }
 
   int percent() const { return GetParam().percent; }
-  int wholeScale() const { return GetParam().percent / 100; }
 
   // The top-left of what shows over the probe, leaving out the parked cursor.
   std::optional<Point> drawingAt(const desktop::Image& shot) const {
@@ -137,6 +144,33 @@ class WaylandNative : public testing::TestWithParam<Row> {
     desktop_->moveTo(output);
     desktop_->press();
     desktop_->release();
+  }
+
+  // A point of the body, `nudge` device pixels on from the edge of the window's pixel `body`.
+  Point onBody(Point origin, Point body, Point nudge = {}) const {
+    const DisplayScale scale{percent()};
+    return origin + Point{scale.toDevice(body.x), scale.toDevice(body.y)} + nudge;
+  }
+
+  // Presses on the body at `from`, moves by `travel` in five steps and lets go.
+  void drag(Point from, Point travel) {
+    desktop_->parkPointer();
+    desktop_->moveTo(from);
+    desktop_->press();
+    desktop::WaitUntil([] { return false; }, 300ms);  // the compositor takes the pointer after the press
+    Point pointer = from;
+    for (int step = 0; step < 5; ++step) {
+      desktop::WaitUntil([] { return false; }, 50ms);
+      pointer = pointer + Point{travel.x / 5, travel.y / 5};
+      desktop_->moveTo(pointer);
+    }
+    desktop_->release();
+  }
+  // A travel of whole pixels of the output's layout at each of the five steps, so that any compositor can
+  // follow it exactly.
+  Point dragTravel() const {
+    const DisplayScale scale{percent()};
+    return {scale.toDevice(6 * 5), scale.toDevice(4 * 5)};
   }
 
   desktop::ScratchDirectory scratch_;
@@ -180,26 +214,14 @@ TEST_P(WaylandNative, CountsMovesAndCloses) {
       << "start did not count; " << stopwatchErrors();
   click(at(*origin, layout::kStartStopSpots[0]));
 
-  // A tap on the body leaves the window in place. (At scale 2 the press is on a whole surface pixel: kwin
-  // ends a move that began at a half pixel one pixel up and left, tap or not.)
-  click(*origin + Point{layout::kBody.x * wholeScale(), layout::kBody.y * wholeScale()});
+  // A click on the body leaves the window in place (taps of every kind: WaylandTap).
+  click(onBody(*origin, layout::kBody));
   EXPECT_TRUE(desktop::HoldsThroughout([&] { return windowOrigin() == origin; }, 1s))
-      << "a tap moved the window to " << windowOrigin().value_or(Point{-1, -1}) << " from " << *origin;
+      << "a click moved the window to " << windowOrigin().value_or(Point{-1, -1}) << " from " << *origin;
 
   // A drag moves it by the pointer's travel.
-  const Point travel{6 * wholeScale() * 5, 4 * wholeScale() * 5};
-  desktop_->parkPointer();
-  Point pointer = *origin + Point{layout::kBody.x * wholeScale(), layout::kBody.y * wholeScale()};
-  desktop_->moveTo(pointer);
-  desktop_->press();
-  desktop::WaitUntil([] { return false; }, 300ms);  // the compositor takes the pointer after the press
-  for (int step = 0; step < 5; ++step) {
-    desktop::WaitUntil([] { return false; }, 50ms);
-    pointer = pointer + Point{travel.x / 5, travel.y / 5};
-    desktop_->moveTo(pointer);
-  }
-  desktop_->release();
-  const Point moved = *origin + travel;
+  drag(onBody(*origin, layout::kBody), dragTravel());
+  const Point moved = *origin + dragTravel();
   EXPECT_TRUE(desktop::WaitUntil([&] { return windowOrigin() == moved; }))
       << "the window is at " << windowOrigin().value_or(Point{-1, -1}) << ", not " << moved;
   origin = windowOrigin();
@@ -208,6 +230,58 @@ TEST_P(WaylandNative, CountsMovesAndCloses) {
   EXPECT_EQ(watch_->waitForExit(desktop::kProcessTimeout), (desktop::ExitStatus{true, 0}))
       << stopwatchErrors();
   EXPECT_EQ(stopwatchErrors(), "") << "the program said something on the way";
+}
+
+// How many interactive moves (xdg_toplevel.move) a client's protocol log shows it asking for.
+int MoveRequests(const std::string& protocol) {
+  static const std::regex kMove(R"(-> xdg_toplevel@[0-9]+\.move\()");
+  return static_cast<int>(
+      std::distance(std::sregex_iterator(protocol.begin(), protocol.end(), kMove), std::sregex_iterator()));
+}
+
+// A tap on the body (a press, a moment, a release, no motion in between) is no drag: the window stays where
+// it is after each, wherever on the body it lands, between two pixels of the layout too (a device pixel off
+// one at scales 1.5 and 2). The taps come further apart than a double click, each on a spot of its own. A
+// drag after them still moves the window by the pointer's travel.
+using WaylandTap = WaylandNative;
+TEST_P(WaylandTap, NeverMovesTheWindowAndADragAfterStillDoes) {
+  const Point origin = startStopwatch(true);
+  ASSERT_GT(face(origin).width(), 0) << "the window at " << origin << " is not wholly on the output";
+  struct Tap {
+    Point body;   // a spot of the body, in the window's pixels
+    Point nudge;  // device pixels on from it
+  };
+  const Tap taps[] = {{layout::kBody, {0, 0}},
+                      {layout::kBody, {1, 1}},
+                      {layout::kOtherBody, {1, 0}},
+                      {layout::kOtherBody, {0, 1}},
+                      {layout::kBody + Point{10, 6}, {1, 1}}};
+  Point before = origin;
+  for (const Tap& tap : taps) {
+    const Point spot = onBody(before, tap.body, tap.nudge);
+    const Point device = spot - before;
+    const DisplayScale scale{percent()};
+    ASSERT_FALSE(SkinAt(percent()).at(device) == desktop::kWhite ||
+                 layout::InAnyBox({scale.toClient(device.x), scale.toClient(device.y)}))
+        << "the tap's spot " << device << " is not on the body";
+    desktop_->moveTo(spot);
+    const int movesBefore = MoveRequests(stopwatchErrors());
+    desktop_->press();
+    desktop::WaitUntil([] { return false; }, 50ms);
+    desktop_->release();
+    // Longer than a double click, before the next tap.
+    EXPECT_TRUE(desktop::HoldsThroughout([&] { return windowOrigin() == before; }, 1s))
+        << "a tap at body device offset " << device << " moved the window from " << before << " to "
+        << windowOrigin().value_or(Point{-1, -1}) << "; the program asked for "
+        << MoveRequests(stopwatchErrors()) - movesBefore << " interactive move(s) on it";
+    if (const std::optional<Point> now = windowOrigin()) before = *now;
+  }
+
+  drag(onBody(before, layout::kBody), dragTravel());
+  const Point moved = before + dragTravel();
+  EXPECT_TRUE(desktop::WaitUntil([&] { return windowOrigin() == moved; }))
+      << "a drag after the taps left the window at " << windowOrigin().value_or(Point{-1, -1}) << ", not "
+      << moved;
 }
 
 // At an output scale of 2 the window is the 200 % drawing, pixel for pixel, not the 100 % one enlarged.
@@ -330,10 +404,18 @@ TEST_P(WaylandFractionalOutput, IsDrawnAtTheNextWholeScale) {
 }
 
 const Row kRows[] = {{Compositor::kWeston, 100}, {Compositor::kWeston, 200}, {Compositor::kKwin, 100},
-                     {Compositor::kKwin, 200},   {Compositor::kSway, 100},   {Compositor::kSway, 200}};
+                     {Compositor::kKwin, 200},   {Compositor::kSway, 100},   {Compositor::kSway, 200},
+                     {Compositor::kMutter, 100}, {Compositor::kMutter, 200}};
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandNative, testing::ValuesIn(kRows), RowName);
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandClickThrough, testing::ValuesIn(kRows), RowName);
-const Row kScaledRows[] = {{Compositor::kWeston, 200}, {Compositor::kKwin, 200}, {Compositor::kSway, 200}};
+const Row kTapRows[] = {{Compositor::kWeston, 100}, {Compositor::kWeston, 200}, {Compositor::kKwin, 100},
+                        {Compositor::kKwin, 200},   {Compositor::kSway, 100},   {Compositor::kSway, 150},
+                        {Compositor::kSway, 200},   {Compositor::kMutter, 100}, {Compositor::kMutter, 200}};
+INSTANTIATE_TEST_SUITE_P(Compositors, WaylandTap, testing::ValuesIn(kTapRows), RowName);
+const Row kScaledRows[] = {{Compositor::kWeston, 200},
+                           {Compositor::kKwin, 200},
+                           {Compositor::kSway, 200},
+                           {Compositor::kMutter, 200}};
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandScaledOutput, testing::ValuesIn(kScaledRows), RowName);
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandFractionalOutput, testing::Values(Row{Compositor::kSway, 150}),
                          RowName);
