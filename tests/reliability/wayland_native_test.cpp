@@ -152,13 +152,16 @@ class WaylandNative : public testing::TestWithParam<Row> {
     return origin + Point{scale.toDevice(body.x), scale.toDevice(body.y)} + nudge;
   }
 
-  // Presses on the body at `from`, moves by `travel` in five steps and lets go.
+  // Presses on the body at `from`, moves a pixel of the layout as a mouse's first report does, then by
+  // `travel` in five steps, and lets go. The program asks for the compositor's move at that first motion.
   void drag(Point from, Point travel) {
     desktop_->parkPointer();
     desktop_->moveTo(from);
     desktop_->press();
-    desktop::WaitUntil([] { return false; }, 300ms);  // the compositor takes the pointer after the press
-    Point pointer = from;
+    desktop::WaitUntil([] { return false; }, 50ms);
+    Point pointer = from + firstMotion();
+    desktop_->moveTo(pointer);
+    desktop::WaitUntil([] { return false; }, 300ms);  // the compositor takes the pointer after the request
     for (int step = 0; step < 5; ++step) {
       desktop::WaitUntil([] { return false; }, 50ms);
       pointer = pointer + Point{travel.x / 5, travel.y / 5};
@@ -166,11 +169,22 @@ class WaylandNative : public testing::TestWithParam<Row> {
     }
     desktop_->release();
   }
+  Point firstMotion() const {
+    const DisplayScale scale{percent()};
+    return {scale.toDevice(1), scale.toDevice(1)};
+  }
   // A travel of whole pixels of the output's layout at each of the five steps, so that any compositor can
   // follow it exactly.
   Point dragTravel() const {
     const DisplayScale scale{percent()};
     return {scale.toDevice(6 * 5), scale.toDevice(4 * 5)};
+  }
+  // How far a drag takes the window: weston and mutter move it from the press, so the first motion too;
+  // kwin and sway from where the pointer is at the request, after the first motion.
+  Point draggedBy() const {
+    const Compositor compositor = GetParam().compositor;
+    const bool fromThePress = compositor == Compositor::kWeston || compositor == Compositor::kMutter;
+    return fromThePress ? dragTravel() + firstMotion() : dragTravel();
   }
 
   desktop::ScratchDirectory scratch_;
@@ -221,7 +235,7 @@ TEST_P(WaylandNative, CountsMovesAndCloses) {
 
   // A drag moves it by the pointer's travel.
   drag(onBody(*origin, layout::kBody), dragTravel());
-  const Point moved = *origin + dragTravel();
+  const Point moved = *origin + draggedBy();
   EXPECT_TRUE(desktop::WaitUntil([&] { return windowOrigin() == moved; }))
       << "the window is at " << windowOrigin().value_or(Point{-1, -1}) << ", not " << moved;
   origin = windowOrigin();
@@ -278,7 +292,7 @@ TEST_P(WaylandTap, NeverMovesTheWindowAndADragAfterStillDoes) {
   }
 
   drag(onBody(before, layout::kBody), dragTravel());
-  const Point moved = before + dragTravel();
+  const Point moved = before + draggedBy();
   EXPECT_TRUE(desktop::WaitUntil([&] { return windowOrigin() == moved; }))
       << "a drag after the taps left the window at " << windowOrigin().value_or(Point{-1, -1}) << ", not "
       << moved;
