@@ -1,7 +1,5 @@
 #include "shm_seat.h"
 
-#include <unistd.h>
-
 #include <qpa/qwindowsysteminterface.h>
 #include <QPainter>
 #include <QWindow>
@@ -30,8 +28,6 @@ QPointF ToPoint(wl_fixed_t x, wl_fixed_t y) {
 const wl_seat_listener ShmSeat::kSeatListener{Capabilities, SeatName};
 const wl_pointer_listener ShmSeat::kPointerListener{
     Entered, Left, Moved, Button, Axis, Frame, AxisSource, AxisStop, AxisDiscrete, AxisValue120};
-const wl_keyboard_listener ShmSeat::kKeyboardListener{Keymap, KeyboardEntered, KeyboardLeft,
-                                                      Key,    Modifiers,       RepeatInfo};
 
 ShmSeat::ShmSeat(wl_seat* seat, uint32_t name) : seat_(seat), name_(name) {
   wl_seat_add_listener(seat_, &kSeatListener, this);
@@ -43,7 +39,7 @@ ShmSeat::~ShmSeat() {
   if (cursorViewport_) wp_viewport_destroy(cursorViewport_);
   if (cursorSurface_) wl_surface_destroy(cursorSurface_);
   if (pointer_) wl_pointer_destroy(pointer_);
-  if (keyboard_) wl_keyboard_destroy(keyboard_);
+  keyboard_.reset();
   wl_seat_destroy(seat_);
 }
 
@@ -59,9 +55,9 @@ void ShmSeat::Capabilities(void* data, wl_seat* seat, uint32_t capabilities) {
   }
   const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
   if (keyboard && !self->keyboard_)
-    wl_keyboard_add_listener(self->keyboard_ = wl_seat_get_keyboard(seat), &kKeyboardListener, self);
-  else if (!keyboard && self->keyboard_)
-    wl_keyboard_destroy(std::exchange(self->keyboard_, nullptr));
+    self->keyboard_ = std::make_unique<ShmKeyboard>(wl_seat_get_keyboard(seat));
+  else if (!keyboard)
+    self->keyboard_.reset();
 }
 
 void ShmSeat::Entered(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x,
@@ -121,7 +117,7 @@ bool ShmSeat::startMove(xdg_toplevel* toplevel) {
 
 void ShmSeat::forget(ShmWindow* window) {
   if (pointerWindow_ == window) pointerWindow_ = nullptr;
-  if (keyboardWindow_ == window) keyboardWindow_ = nullptr;
+  if (keyboard_) keyboard_->forget(window);
 }
 
 void ShmSeat::cursorChanged(ShmWindow* window) {
@@ -199,25 +195,6 @@ void ShmSeat::showCursorBuffer(wl_buffer* buffer, QSize pixels, QPoint hotSpot, 
   wl_surface_damage_buffer(cursorSurface_, 0, 0, pixels.width(), pixels.height());
   wl_surface_commit(cursorSurface_);
   wl_pointer_set_cursor(pointer_, enterSerial_, cursorSurface_, surfaceHotSpot.x(), surfaceHotSpot.y());
-}
-
-void ShmSeat::Keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) {
-  close(fd);  // the program reads no keys
-}
-
-void ShmSeat::KeyboardEntered(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
-  auto* self = static_cast<ShmSeat*>(data);
-  self->keyboardWindow_ = ShmWindow::OfSurface(surface);
-  if (self->keyboardWindow_)
-    QWindowSystemInterface::handleWindowActivated(self->keyboardWindow_->window(),
-                                                  Qt::ActiveWindowFocusReason);
-}
-
-void ShmSeat::KeyboardLeft(void* data, wl_keyboard*, uint32_t, wl_surface*) {
-  auto* self = static_cast<ShmSeat*>(data);
-  if (!self->keyboardWindow_) return;
-  self->keyboardWindow_ = nullptr;
-  QWindowSystemInterface::handleWindowActivated(nullptr, Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace qt_host

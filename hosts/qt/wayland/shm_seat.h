@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "shm_buffer.h"
+#include "shm_keyboard.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -16,7 +17,7 @@ namespace qt_host {
 class ShmWindow;
 
 // The seat's pointer, handed to Qt as mouse events that carry the compositor's times (Qt finds double
-// clicks by them), and its keyboard, only for which window is active. A press is delivered while its
+// clicks by them), and its keyboard (`ShmKeyboard`). A press is delivered while its
 // wl_pointer.button event is handled, so a move the form asks for then names the press, which the
 // compositor still knows to be held.
 class ShmSeat {
@@ -46,15 +47,8 @@ class ShmSeat {
   static void AxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
   static void AxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
   static void AxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
-  static void Keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t);
-  static void KeyboardEntered(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*);
-  static void KeyboardLeft(void* data, wl_keyboard*, uint32_t, wl_surface* surface);
-  static void Key(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {}
-  static void Modifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
-  static void RepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
   static const wl_seat_listener kSeatListener;
   static const wl_pointer_listener kPointerListener;
-  static const wl_keyboard_listener kKeyboardListener;
   void showCursor();
   void showThemeCursor(qreal ratio);
   void showBitmapCursor(const QCursor& cursor, qreal ratio);
@@ -64,13 +58,12 @@ class ShmSeat {
   wl_seat* seat_;
   uint32_t name_;
   wl_pointer* pointer_ = nullptr;
-  wl_keyboard* keyboard_ = nullptr;
+  std::unique_ptr<ShmKeyboard> keyboard_;
   ShmWindow* pointerWindow_ = nullptr;
   uint32_t enterSerial_ = 0;
   QPointF position_;  // in the pointer window's surface pixels
   Qt::MouseButtons buttons_;
   uint32_t pressSerial_ = 0;
-  ShmWindow* keyboardWindow_ = nullptr;
 
   wl_surface* cursorSurface_ = nullptr;
   wp_viewport* cursorViewport_ = nullptr;    // where the compositor shows fractional scales exactly
