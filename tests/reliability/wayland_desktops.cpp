@@ -31,6 +31,11 @@ bool OnPath(const std::string& program) {
 constexpr desktop::Size kLogicalOutput{800, 600};
 constexpr desktop::Size kOuterScreen{1700, 1300};
 
+// A scale as compositors' options and commands take it: "1.25", "1.50", "2.00".
+std::string ScaleText(int percent) {
+  return std::to_string(percent / 100) + (percent % 100 < 10 ? ".0" : ".") + std::to_string(percent % 100);
+}
+
 void WaitForSocket(const std::string& path, desktop::ChildProcess& compositor, const std::string& log) {
   struct stat info {};
   if (!desktop::WaitUntil([&] { return stat(path.c_str(), &info) == 0 || compositor.poll(); }, 30s) ||
@@ -42,7 +47,7 @@ void WaitForSocket(const std::string& path, desktop::ChildProcess& compositor, c
 // drives.
 class NestedDesktop final : public WaylandDesktop {
  public:
-  NestedDesktop(Compositor compositor, int scale, const desktop::ScratchDirectory& scratch)
+  NestedDesktop(Compositor compositor, int percent, const desktop::ScratchDirectory& scratch)
       : log_(scratch.file("compositor.log")),
         xvfb_(scratch.file("xvfb.log"),
               {"-screen", "0",
@@ -50,7 +55,8 @@ class NestedDesktop final : public WaylandDesktop {
         x_(xvfb_.display()),
         pointer_(xvfb_.display()) {
     const desktop::Size logical = kLogicalOutput;
-    output_ = {logical.width * scale, logical.height * scale};
+    output_ = {logical.width * percent / 100, logical.height * percent / 100};
+    const int scale = percent / 100;
     desktop::LaunchOptions options;
     options.environment = {{"DISPLAY", xvfb_.display()},
                            {"XDG_RUNTIME_DIR", scratch.path()},
@@ -104,7 +110,7 @@ class NestedDesktop final : public WaylandDesktop {
                          "--height",
                          std::to_string(logical.height),
                          "--scale",
-                         std::to_string(scale)};
+                         ScaleText(percent)};
     }
     process_ = std::make_unique<desktop::ChildProcess>(options);
     WaitForSocket(scratch.file(kSocket), *process_, log_);
@@ -157,8 +163,7 @@ class HeadlessSway final : public WaylandDesktop {
         log_(scratch.file("compositor.log")),
         shot_(scratch.file("shot.ppm")),
         pointerLog_(scratch.file("pointer.stdout")),
-        scale_(std::to_string(percent / 100) + (percent % 100 < 10 ? ".0" : ".") +
-               std::to_string(percent % 100)),
+        scale_(ScaleText(percent)),
         output_{kLogicalOutput.width * percent / 100, kLogicalOutput.height * percent / 100} {
     const std::string config = runtime_ + "/config";
     // The resolution is the output's mode, in device pixels; the scale then makes it logical.
@@ -292,8 +297,9 @@ std::string WhatIsMissing(Compositor compositor) {
 std::unique_ptr<WaylandDesktop> StartWaylandDesktop(Compositor compositor, int percent,
                                                     const desktop::ScratchDirectory& scratch) {
   if (compositor == Compositor::kSway) return std::make_unique<HeadlessSway>(percent, scratch);
-  if (percent % 100 != 0) throw std::invalid_argument("only sway is started at a fractional scale");
-  return std::make_unique<NestedDesktop>(compositor, percent / 100, scratch);
+  if (percent % 100 != 0 && compositor != Compositor::kKwin)
+    throw std::invalid_argument("only sway and kwin are started at a fractional scale");
+  return std::make_unique<NestedDesktop>(compositor, percent, scratch);
 }
 
 }  // namespace reliability

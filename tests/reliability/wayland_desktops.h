@@ -35,7 +35,8 @@ enum class Compositor { kWeston, kKwin, kSway, kMutter };
 std::string Describe(Compositor compositor);
 // Whether the compositor's programs are installed; the reason if not.
 std::string WhatIsMissing(Compositor compositor);
-// Starts the compositor with its output at `percent` % (100 or 200; sway also takes fractional scales).
+// Starts the compositor with its output at `percent` % (100 or 200; sway and kwin also take fractional
+// scales such as 125 and 150).
 // Throws std::runtime_error if it does not come up.
 std::unique_ptr<WaylandDesktop> StartWaylandDesktop(Compositor compositor, int percent,
                                                     const desktop::ScratchDirectory& scratch);

@@ -417,11 +417,42 @@ TEST_P(WaylandFractionalOutput, IsDrawnAtTheNextWholeScale) {
       << " from the 100 % one enlarged (mean difference per channel)";
 }
 
+// Where the compositor shows buffers at a fractional scale exactly (fractional-scale and viewporter), the
+// program draws the window for that scale: a buffer of round(408 s) x round(348 s) device pixels at buffer
+// scale 1, shown through a viewport at the window's logical size, and the output shows the skin drawn for
+// that scale pixel for pixel, as on X.
+using WaylandExactFractionalOutput = WaylandNative;
+TEST_P(WaylandExactFractionalOutput, IsDrawnAtTheOutputsExactScale) {
+  const Point origin = startStopwatch(true);
+  const desktop::Size exact = DisplayScale{percent()}.toDevice(layout::kWindowSize);
+  const std::string drawnExactly =
+      "scale 1, " + std::to_string(exact.width) + " x " + std::to_string(exact.height);
+  EXPECT_TRUE(desktop::WaitUntil([&] {
+    const std::vector<std::string> surfaces = SurfaceBuffers(stopwatchErrors());
+    return std::find(surfaces.begin(), surfaces.end(), drawnExactly) != surfaces.end();
+  })) << "no surface got a buffer with "
+      << drawnExactly << "; " << testing::PrintToString(SurfaceBuffers(stopwatchErrors()));
+  const std::string destination = ".set_destination(" + std::to_string(layout::kWindowSize.width) + ", " +
+                                  std::to_string(layout::kWindowSize.height) + ")";
+  EXPECT_NE(stopwatchErrors().find(destination), std::string::npos)
+      << "the buffer is not shown through a viewport at the window's logical size";
+  EXPECT_TRUE(desktop::WaitUntil([&] {
+    return ShowsSkin(face(origin), kFace, percent(), desktop::kProbeColour);
+  })) << "the output does not show the "
+      << percent() << " % drawing pixel for pixel";
+}
+
 const Row kRows[] = {{Compositor::kWeston, 100}, {Compositor::kWeston, 200}, {Compositor::kKwin, 100},
                      {Compositor::kKwin, 200},   {Compositor::kSway, 100},   {Compositor::kSway, 200},
                      {Compositor::kMutter, 100}, {Compositor::kMutter, 200}};
+// The input shape at kwin's fractional scales too, where the window is drawn at the exact scale.
+const Row kClickThroughRows[] = {{Compositor::kWeston, 100}, {Compositor::kWeston, 200},
+                                 {Compositor::kKwin, 100},   {Compositor::kKwin, 125},
+                                 {Compositor::kKwin, 150},   {Compositor::kKwin, 200},
+                                 {Compositor::kSway, 100},   {Compositor::kSway, 200},
+                                 {Compositor::kMutter, 100}, {Compositor::kMutter, 200}};
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandNative, testing::ValuesIn(kRows), RowName);
-INSTANTIATE_TEST_SUITE_P(Compositors, WaylandClickThrough, testing::ValuesIn(kRows), RowName);
+INSTANTIATE_TEST_SUITE_P(Compositors, WaylandClickThrough, testing::ValuesIn(kClickThroughRows), RowName);
 const Row kTapRows[] = {{Compositor::kWeston, 100}, {Compositor::kWeston, 200}, {Compositor::kKwin, 100},
                         {Compositor::kKwin, 200},   {Compositor::kSway, 100},   {Compositor::kSway, 150},
                         {Compositor::kSway, 200},   {Compositor::kMutter, 100}, {Compositor::kMutter, 200}};
@@ -433,6 +464,8 @@ const Row kScaledRows[] = {{Compositor::kWeston, 200},
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandScaledOutput, testing::ValuesIn(kScaledRows), RowName);
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandFractionalOutput, testing::Values(Row{Compositor::kSway, 150}),
                          RowName);
+INSTANTIATE_TEST_SUITE_P(Compositors, WaylandExactFractionalOutput,
+                         testing::Values(Row{Compositor::kKwin, 125}, Row{Compositor::kKwin, 150}), RowName);
 
 }  // namespace
 }  // namespace reliability
