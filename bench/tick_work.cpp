@@ -1,4 +1,5 @@
-// tick_work KIND N: shows the real stopwatch form in the real Qt host and delivers N ticks of one kind to its
+// tick_work KIND N [PLATFORM]: shows the real stopwatch form in the real Qt host (on Qt platform PLATFORM,
+// xcb unless "wayland-shm" names the program's own Wayland one) and delivers N ticks of one kind to its
 // timer, each with the repaint it causes, for callgrind to count (--toggle-collect='*MeasuredTick*').
 //
 //   ordinary  the tick display counts on (5 → 6 → ... ), one display changes
@@ -20,10 +21,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QtPlugin>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "app/event_binding.h"
@@ -58,6 +61,8 @@ extern "C" void free(void* block) {
   frees += counting && block;
   __libc_free(block);
 }
+
+Q_IMPORT_PLUGIN(ShmPlatformPlugin)  // the program's own Wayland platform
 
 namespace {
 
@@ -101,17 +106,20 @@ void Preset(forms::Label& display, const char* text, QWindow& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string_view kind = argc == 3 ? argv[1] : "";
-  const int ticks = argc == 3 ? std::atoi(argv[2]) : 0;
-  if ((kind != "ordinary" && kind != "seconds" && kind != "minutes") || ticks <= 0) {
-    std::fprintf(stderr, "usage: tick_work ordinary|seconds|minutes N\n");
+  const std::string_view kind = argc == 3 || argc == 4 ? argv[1] : "";
+  const int ticks = argc == 3 || argc == 4 ? std::atoi(argv[2]) : 0;
+  static char platform[16] = "xcb";
+  if (argc == 4 && std::string_view(argv[3]) == "wayland-shm") std::strcpy(platform, argv[3]);
+  if ((kind != "ordinary" && kind != "seconds" && kind != "minutes") || ticks <= 0 ||
+      (argc == 4 && std::string_view(platform) != argv[3])) {
+    std::fprintf(stderr, "usage: tick_work ordinary|seconds|minutes N [xcb|wayland-shm]\n");
     return 2;
   }
   alarm(600);
 
   // As the Qt host starts the program, up to the event loop.
   static int qtArgc = 3;
-  static char name[] = "stopwatch", platformFlag[] = "-platform", platform[] = "xcb";
+  static char name[] = "stopwatch", platformFlag[] = "-platform";
   static char* qtArgv[] = {name, platformFlag, platform, nullptr};
   qputenv("QT_XCB_NO_MITSHM", "1");  // as the Qt host sets it
   QGuiApplication application(qtArgc, qtArgv);

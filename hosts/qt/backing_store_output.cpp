@@ -4,17 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "artwork/scaled_pictures.h"
 #include "qt_geometry.h"
 #include "qt_painter.h"
-#include "wayland/surface_alpha.h"
 
 namespace qt_host {
 
-BackingStoreOutput::BackingStoreOutput(QWindow& window, FormLook& look, bool keyAsAlpha)
+BackingStoreOutput::BackingStoreOutput(QWindow& window, FormLook& look)
     : window_(window),
       look_(look),
-      keyAsAlpha_(keyAsAlpha),
       ratio_(window.devicePixelRatio()),
       store_(&window) {
   store_.resize(window.size());
@@ -61,16 +58,6 @@ void BackingStoreOutput::paint(const std::vector<const forms::Label*>& labels) {
   letGoOfPicture();
 }
 
-void BackingStoreOutput::keyed(QRgb key) {
-  if (!keyAsAlpha_) return;
-  key_ = key;
-  if (!storeHoldsPicture_) return;  // the first expose draws it all with the key
-  const QRect whole(QPoint(), window_.size());
-  draw(whole);
-  store_.flush(whole);
-  letGoOfPicture();
-}
-
 void BackingStoreOutput::letGoOfPicture() {
   // The colour key asks for the picture again when a text over key pixels changes: it is loaded for that.
   if (storeHoldsPicture_ && !underLabels_.empty()) picture_ = QImage();
@@ -88,11 +75,6 @@ void BackingStoreOutput::draw(const QRegion& region) {
                             whole ? QPoint() : piece->area.topLeft());
       look_.form.paint(formPainter, {rect.x(), rect.y(), rect.width(), rect.height()});
     }
-  }
-  if (key_ && store_.paintDevice()->devType() == QInternal::Image) {
-    QRegion devicePixels;
-    for (const QRect& rect : region) devicePixels += ToDevicePixels(rect, ratio_);
-    MakeColourTransparent(*static_cast<QImage*>(store_.paintDevice()), devicePixels, *key_);
   }
   store_.endPaint();
 }

@@ -5,7 +5,6 @@
 #include <QRect>
 #include <QRegion>
 #include <QWindow>
-#include <optional>
 #include <vector>
 
 #include "window_output.h"
@@ -17,15 +16,13 @@ namespace qt_host {
 // the ratio is a whole number, keeping only the pieces around each label's box that repainting a box needs.
 class BackingStoreOutput final : public WindowOutput {
  public:
-  // `keyAsAlpha`: the surface has an alpha channel, and the key's pixels are made transparent in it.
-  BackingStoreOutput(QWindow& window, FormLook& look, bool keyAsAlpha = false);
+  BackingStoreOutput(QWindow& window, FormLook& look);
 
   double ratio() const override { return ratio_; }
   const QImage& picture() override;
   void exposed() override;
   void paint(const std::vector<const forms::Label*>& labels) override;
   void restyled() override { textsStale_ = true; }
-  void keyed(QRgb key) override;
 
  private:
   struct Piece {
@@ -38,8 +35,6 @@ class BackingStoreOutput final : public WindowOutput {
 
   QWindow& window_;
   FormLook& look_;
-  const bool keyAsAlpha_;
-  std::optional<QRgb> key_;
   double ratio_;
   QImage picture_;                  // until the store holds it, where the pieces can stand for it
   std::vector<Piece> underLabels_;  // empty where the picture is kept

@@ -21,8 +21,8 @@ struct FormLook {
 
 // How a form window's pixels reach the screen, chosen by its Platform once the native window exists: the
 // X server keeping the picture (`XWindowOutput`) where the window's visual allows it, otherwise a Qt backing
-// store (`BackingStoreOutput`), on Wayland with the key as its surface's alpha. Each keeps the picture as it
-// needs.
+// store (`BackingStoreOutput`); on Wayland the surface's own buffers, with the key as their alpha
+// (`SurfaceOutput`). Each keeps the picture as it needs.
 class WindowOutput {
  public:
   virtual ~WindowOutput() = default;

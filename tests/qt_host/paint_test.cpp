@@ -9,7 +9,6 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPainter>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -20,12 +19,10 @@
 #include "app/form1.h"
 #include "harness/scratch_directory.h"
 #include "harness/xvfb_server.h"
-#include "hosts/qt/artwork/scaled_pictures.h"
 #include "hosts/qt/colour_key.h"
-#include "hosts/qt/fonts/font_cache.h"
 #include "hosts/qt/form_window.h"
-#include "hosts/qt/qt_painter.h"
 #include "hosts/qt/x11/x_window_output.h"
+#include "plain_drawing.h"
 
 namespace {
 
@@ -33,19 +30,6 @@ constexpr QRgb kWhite = 0xFFFFFFFF;
 
 xcb_connection_t* Connection() {
   return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-// The form as the plain path draws it, at the window's device pixel ratio.
-QImage Reference(const app::Form1& form, QColor textColour, double ratio) {
-  const QSize size(form.clientSize().width, form.clientSize().height);
-  const QImage skin = qt_host::LoadPictureForRatio(form.background(), size, ratio);
-  QImage image(skin.size(), QImage::Format_RGB32);
-  image.setDevicePixelRatio(ratio);
-  QPainter painter(&image);
-  qt_host::FontCache fonts;
-  qt_host::QtPainter formPainter(painter, skin, textColour, fonts);
-  form.paint(formPainter, {0, 0, size.width(), size.height()});
-  return image;
 }
 
 // What the server shows in the window's top-left `size` device pixels.
@@ -114,7 +98,7 @@ class ShownForm {
   // shape compared with the region the plain drawing leaves.
   ::testing::AssertionResult looksRight() {
     QCoreApplication::processEvents();
-    const QImage reference = Reference(form_, window_.textColour(), window_.devicePixelRatio());
+    const QImage reference = PlainDrawing(form_, window_.textColour(), window_.devicePixelRatio());
     const QImage shown = Shown(window_, reference.size());
     if (shown.size() != reference.size()) return ::testing::AssertionFailure() << "no image of the window";
     int differing = 0;

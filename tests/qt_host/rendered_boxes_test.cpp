@@ -1,7 +1,7 @@
 // The boxes kept for each label's texts: the least recently used one goes when a label has kept its fill, and
 // each box that goes is let go of once, so that the server's pixmaps stay bounded.
 
-#include "hosts/qt/x11/rendered_boxes.h"
+#include "hosts/qt/rendered_boxes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ TEST(RenderedBoxes, DropsTheLeastRecentlyUsedAndLetsGoOfEveryBoxOnce) {
   app::Form1 form;
   std::uint32_t drawn = 0;
   std::vector<std::uint32_t> released;
-  qt_host::RenderedBoxes boxes(
-      2, [&](const forms::Label&) { return ++drawn; }, [&](std::uint32_t box) { released.push_back(box); });
+  qt_host::RenderedBoxes<std::uint32_t> boxes(
+      2, [&](const forms::Label&) { return ++drawn; }, [&](std::uint32_t& box) { released.push_back(box); });
   const auto show = [&](const char* text) {
     form.lblmin.setText(text);
     return boxes.get(form.lblmin);

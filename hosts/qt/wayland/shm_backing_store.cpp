@@ -71,7 +71,7 @@ void ShmBackingStore::flush(QWindow* window, const QRegion& region, const QPoint
     latest_ = back_;
     back_ = nullptr;
   }
-  if (latest_ && platformWindow && platformWindow->commitBuffer(latest_->buffer(), flushed, ratio_))
+  if (latest_ && platformWindow && platformWindow->commitBuffer(latest_->buffer(), {flushed.begin(), flushed.end()}, ratio_))
     latest_->attached();
 }
 

@@ -122,7 +122,7 @@ void ShmWindow::applyInputRegion() {
     xdg_surface_set_window_geometry(xdgSurface_, bounds.x(), bounds.y(), bounds.width(), bounds.height());
 }
 
-bool ShmWindow::commitBuffer(wl_buffer* buffer, const QRegion& damage, qreal ratio) {
+bool ShmWindow::commitBuffer(wl_buffer* buffer, std::span<const QRect> damage, qreal ratio) {
   if (!configured_) return false;
   if (viewport_) {
     if (viewportSize_ != geometry().size()) {

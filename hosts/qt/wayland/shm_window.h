@@ -3,6 +3,7 @@
 #include <wayland-client.h>
 
 #include <qpa/qplatformwindow.h>
+#include <span>
 
 #include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -34,7 +35,7 @@ class ShmWindow final : public QPlatformWindow {
   void setInputRegion(const QRegion& surfacePixels);
   // Shows `buffer`, of `ratio` device pixels to a surface pixel, with `damage` (its device pixels) new; false
   // before the compositor has configured the window, when nothing may be shown yet.
-  bool commitBuffer(wl_buffer* buffer, const QRegion& damage, qreal ratio);
+  bool commitBuffer(wl_buffer* buffer, std::span<const QRect> damage, qreal ratio);
   wl_surface* surface() const { return surface_; }
 
  private:

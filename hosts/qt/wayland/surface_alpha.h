@@ -6,8 +6,8 @@
 
 namespace qt_host {
 
-// On Wayland the colour key is the surface's alpha: the window is painted into Qt's backing store as on X,
-// then every pixel of the key's colour is made fully transparent and every other stays opaque, and the input
+// On Wayland the colour key is the surface's alpha: the window is drawn as on X, then every pixel of the
+// key's colour is made fully transparent and every other stays opaque (surface_output.h), and the input
 // region is the same shape as on X (input_region.h), so sight and input both pass through exactly the key's
 // pixels.
 
@@ -15,7 +15,7 @@ namespace qt_host {
 void AskForAlphaChannel(QWindow& window);
 
 // Makes the pixels of `devicePixels` (in the image's device pixels) whose colour is `key` fully
-// transparent, 0x00000000 in the backing store's premultiplied pixels.
+// transparent, 0x00000000 in premultiplied pixels.
 void MakeColourTransparent(QImage& image, const QRegion& devicePixels, QRgb key);
 
 }  // namespace qt_host

@@ -1,13 +1,16 @@
-#include "backing_store_output.h"
+#include <cmath>
+
 #include "input_region.h"
 #include "platform.h"
+#include "shm_frames.h"
 #include "surface_alpha.h"
+#include "surface_output.h"
 
 namespace qt_host {
 namespace {
 
-// The window on Wayland: painted into Qt's backing store on a surface with an alpha channel, the key's pixels
-// transparent in it and left out of its input region, moved by the compositor.
+// The window on Wayland: its pixels sent straight to its surface's buffers, which have an alpha channel, the
+// key's pixels transparent in them and left out of its input region, moved by the compositor.
 class WaylandPlatform final : public Platform {
  public:
   void prepare(QWindow& window) override { AskForAlphaChannel(window); }
@@ -15,7 +18,12 @@ class WaylandPlatform final : public Platform {
   std::unique_ptr<WindowMove> move(QWindow& window) override { return WindowMove::OnWayland(window); }
 
   std::unique_ptr<WindowOutput> output(QWindow& window, FormLook& look, bool) override {
-    return std::make_unique<BackingStoreOutput>(window, look, /*keyAsAlpha=*/true);
+    const double ratio = window.devicePixelRatio();
+    const QSize devicePixels(static_cast<int>(std::round(window.width() * ratio)),
+                             static_cast<int>(std::round(window.height() * ratio)));
+    return std::make_unique<SurfaceOutput>(
+        ratio, look,
+        std::make_unique<ShmFrames>(*static_cast<ShmWindow*>(window.handle()), devicePixels, ratio));
   }
 
   // What shows is the surface's alpha: only input needs the region.

@@ -2,16 +2,13 @@
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
-#include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 
 #include <malloc.h>
 
 #include "artwork/scaled_pictures.h"
-#include "forms/painter.h"
 #include "qt_geometry.h"
-#include "qt_painter.h"
 #include "xcb_reply.h"
 
 namespace qt_host {
@@ -34,48 +31,10 @@ int BitsPerPixel(const xcb_setup_t* setup, std::uint8_t depth) {
   return 0;
 }
 
-// Each label keeps the boxes of this many texts: every text a tick or seconds display shows, and the
-// minutes around the current one.
-constexpr std::size_t kBoxesPerLabel = 64;
-
 bool ClientIsLittleEndian() {
   const std::uint16_t one = 1;
   return *reinterpret_cast<const std::uint8_t*>(&one) == 1;
 }
-
-// Draws a form into an image of some of its device pixels, `area`: the picture's pixels as the server shows
-// them, copied, and the texts as QtPainter draws them, through the whole window's transform moved by whole
-// device pixels, so that each pixel comes out as it would in a drawing of the whole window.
-class DevicePixelsPainter final : public forms::Painter {
- public:
-  DevicePixelsPainter(QPainter& painter, QRect area, const QImage& picture, double ratio, FormLook& look)
-      : painter_(painter),
-        area_(area),
-        picture_(picture),
-        ratio_(ratio),
-        text_(painter, picture, look.textColour, look.fonts) {
-    painter_.setTransform(QTransform(ratio, 0, 0, ratio, -area.x(), -area.y()));
-  }
-
-  void drawBackground(const forms::Rect& area) override {
-    const QRect pixels = ToDevicePixels(ToQRect(area), ratio_) & area_;
-    painter_.save();
-    painter_.resetTransform();
-    painter_.setCompositionMode(QPainter::CompositionMode_Source);
-    painter_.drawImage(pixels.topLeft() - area_.topLeft(), picture_, pixels.translated(-area_.topLeft()));
-    painter_.restore();
-  }
-  void drawText(const forms::Rect& box, std::string_view text, const forms::Font& font) override {
-    text_.drawText(box, text, font);
-  }
-
- private:
-  QPainter& painter_;
-  QRect area_;
-  const QImage& picture_;  // the pixels of `area`
-  double ratio_;
-  QtPainter text_;
-};
 
 }  // namespace
 
@@ -111,17 +70,12 @@ XWindowOutput::XWindowOutput(const QWindow& window, FormLook& look, xcb_connecti
       ratio_(window.devicePixelRatio()),
       gc_(xcb_generate_id(connection)),
       picture_(LoadBackground(look.form, ratio_)),
+      drawing_(picture_, ratio_, look),
       boxes_(
-          kBoxesPerLabel, [this](const forms::Label& label) { return keepOnServer(drawBox(label)); },
-          [this](std::uint32_t pixmap) { xcb_free_pixmap(connection_, pixmap); }) {
+          kBoxesPerLabel, [this](const forms::Label& label) { return keepOnServer(drawing_.draw(label)); },
+          [this](std::uint32_t& pixmap) { xcb_free_pixmap(connection_, pixmap); }) {
   const std::uint32_t noExposures = 0;
   xcb_create_gc(connection_, gc_, id_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-  for (const forms::Label* label : look.form.labels()) {
-    const QRect area = ToDevicePixels(ToQRect(label->box()), ratio_) & picture_.rect();
-    QImage under = picture_.copy(area);
-    under.setDevicePixelRatio(1.0);
-    underLabels_.push_back({label, area, std::move(under)});
-  }
   // The server keeps the picture as the window's background.
   const QImage background = picture_.convertToFormat(QImage::Format_RGB32);
   const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
@@ -151,7 +105,7 @@ void XWindowOutput::shown() {
   // The boxes of the texts shown are drawn while the window manager maps the window, so that the first
   // expose only puts them.
   for (const forms::Label* label : look_.form.labels())
-    if (!label->text().empty() && !pieceOf(*label).area.isEmpty()) boxes_.get(*label);
+    if (!label->text().empty() && !drawing_.area(*label).isEmpty()) boxes_.get(*label);
 }
 
 void XWindowOutput::exposed() {
@@ -164,23 +118,6 @@ void XWindowOutput::paint(const std::vector<const forms::Label*>& labels) {
   for (const forms::Label* label : labels) putBox(*label);
 }
 
-const XWindowOutput::Piece& XWindowOutput::pieceOf(const forms::Label& label) const {
-  return *std::find_if(underLabels_.begin(), underLabels_.end(),
-                       [&](const Piece& p) { return p.label == &label; });
-}
-
-QImage XWindowOutput::drawBox(const forms::Label& label) {
-  const Piece& piece = pieceOf(label);
-  QImage image(piece.area.size(), QImage::Format_RGB32);
-  QPainter painter(&image);
-  DevicePixelsPainter formPainter(painter, piece.area, piece.image, ratio_, look_);
-  look_.form.paint(formPainter, label.box());
-  painter.end();
-  // An image once painted keeps its paint engine, a few kilobytes, for as long as it lives: the box kept is
-  // a copy, which has none.
-  return image.copy();
-}
-
 xcb_pixmap_t XWindowOutput::keepOnServer(const QImage& box) {
   const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
   xcb_create_pixmap(connection_, depth_, pixmap, id_, static_cast<std::uint16_t>(box.width()),
@@ -190,7 +127,7 @@ xcb_pixmap_t XWindowOutput::keepOnServer(const QImage& box) {
 }
 
 void XWindowOutput::putBox(const forms::Label& label) {
-  const QRect area = pieceOf(label).area;
+  const QRect area = drawing_.area(label);
   if (area.isEmpty()) return;  // outside the window
   xcb_copy_area(connection_, boxes_.get(label), id_, gc_, 0, 0, static_cast<std::int16_t>(area.x()),
                 static_cast<std::int16_t>(area.y()), static_cast<std::uint16_t>(area.width()),

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <memory>
 
+#include "box_drawing.h"
 #include "rendered_boxes.h"
 #include "window_output.h"
 
@@ -33,11 +34,10 @@ class XWindowOutput final : public WindowOutput {
   void exposed() override;
   void paint(const std::vector<const forms::Label*>& labels) override;
   void restyled() override { boxes_.clear(); }
-  QImage drawnBox(const forms::Label& label) override { return drawBox(label); }
+  QImage drawnBox(const forms::Label& label) override { return drawing_.draw(label); }
 
  private:
   XWindowOutput(const QWindow& window, FormLook& look, xcb_connection_t* connection, std::uint8_t depth);
-  QImage drawBox(const forms::Label& label);
   xcb_pixmap_t keepOnServer(const QImage& box);
   void putBox(const forms::Label& label);
   void putImage(xcb_drawable_t drawable, const QImage& image, QPoint position);
@@ -50,14 +50,8 @@ class XWindowOutput final : public WindowOutput {
   double ratio_;
   xcb_gcontext_t gc_;
   QImage picture_;  // until the window is shown
-  struct Piece {
-    const forms::Label* label;
-    QRect area;    // the box's device pixels
-    QImage image;  // the picture's pixels there
-  };
-  std::vector<Piece> underLabels_;  // what drawing a box needs of the picture
-  const Piece& pieceOf(const forms::Label& label) const;
-  RenderedBoxes boxes_;
+  BoxDrawing drawing_;  // keeps what drawing a box needs of the picture
+  RenderedBoxes<std::uint32_t> boxes_;
 };
 
 }  // namespace qt_host
