@@ -23,11 +23,11 @@ program=$1
 png=$2
 
 work=$(mktemp -d)
-xvfb="" program_pid=""
+xvfb="" session="" program_pid=""
 # The program ends first, while its display is still there to see it go; then the display.
 cleanup() {
   local pid
-  for pid in $program_pid $xvfb; do
+  for pid in $program_pid $session $xvfb; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
@@ -45,6 +45,15 @@ for _ in $(seq 200); do
 done
 [ -s "$work/display" ] || { echo "the virtual display did not start: $(tail -n 3 "$work/xvfb.log")" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
+# The server resets when its last client leaves, as a session's never does: a client of its own holds it,
+# or the window search below, connecting and leaving while the program starts, would reset the server under
+# the program's first connection ("the server closed the connection").
+xprop -root -spy >"$work/session" 2>&1 &
+session=$!
+for _ in $(seq 200); do  # it has connected once it has listed the root window's properties
+  [ -s "$work/session" ] && break
+  sleep 0.05
+done
 
 # A runtime folder of its own, as a desktop session gives each user.
 mkdir -m 700 "$work/runtime"
@@ -61,7 +70,7 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 [ -n "$window" ] || { echo "the stopwatch window did not appear" >&2; exit 1; }
-# Only now: the server resets the desktop when its last client leaves, as xsetroot would be before the program.
+# Only once the window shows, as a desktop's background is set before a person starts the program.
 [ -z "$background" ] || xsetroot -solid "$background"
 window_box() {
   xwininfo -id "$window" |
