@@ -63,7 +63,8 @@ class Orca:
                           in self.log(), atspi_test.START_PATIENCE_S) or self.process.poll() is not None:
             tail = self.log()[-2000:]
             self.close()
-            raise RuntimeError("Orca did not start; the end of its log:\n" + tail)
+            raise RuntimeError(f"Orca did not start (other processes named orca: {others_named_orca()}); the end "
+                               "of its log:\n" + tail)
         self.mark()
 
     def log(self):
@@ -87,18 +88,22 @@ class Orca:
         return found
 
     def close(self):
-        # Orca first, so that script, its parent, reaps it and then ends: an Orca left to the system to reap
-        # still counts, and Orca refuses to start while another of this user's is there, as the next run's would.
+        # Orca alone is signalled, so that script, its parent, reaps it and then ends: an Orca orphaned by a
+        # killed script is left to a process 1 that may never reap it, and Orca refuses to start while another
+        # process of this user's bears its name, even a zombie, as the next run's would.
         orca = descendants(self.process.pid)
         for signal_number in (15, 9):
-            for pid in orca if signal_number == 15 else orca + [self.process.pid]:
+            for pid in orca:
                 try:
                     os.kill(pid, signal_number)
                 except ProcessLookupError:
                     pass
-            if pump_until(lambda: self.process.poll() is not None and not any(map(alive, orca)), 5):
+            if pump_until(lambda: self.process.poll() is not None and not any(map(exists, orca)), 10):
                 break
-        self.process.wait()
+        else:
+            self.process.kill()
+            self.process.wait()
+            raise RuntimeError(f"Orca's processes outlived SIGKILL: {others_named_orca()}")
         self.work.cleanup()
 
 
@@ -120,12 +125,24 @@ def descendants(pid):
     return found
 
 
-def alive(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except OSError:
-        return False
+def exists(pid):
+    """Whether `pid` is still a process, a zombie included."""
+    return os.path.exists(f"/proc/{pid}")
+
+
+def others_named_orca():
+    """Each process named orca, as Orca's own check for another screen reader finds them: pid, state, parent."""
+    found = []
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                name, rest = stat.read().split("(", 1)[1].rsplit(")", 1)
+        except OSError:
+            continue  # it has just ended
+        if name == "orca":
+            state, parent = rest.split()[:2]
+            found.append(f"{entry} {state} child of {parent}")
+    return ", ".join(found) or "none"
 
 
 def setUpModule():
