@@ -10,6 +10,8 @@
 
 #include <QAbstractEventDispatcher>
 
+#include "descriptor_watch.h"
+
 namespace qt_host {
 namespace {
 
@@ -40,6 +42,11 @@ struct PeriodicTimer::GlibSource {
 PeriodicTimer::PeriodicTimer(std::function<void()> onTick)
     : onTick_(std::move(onTick)), fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
   if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
+  if (auto* loop = dynamic_cast<DescriptorWatch*>(QAbstractEventDispatcher::instance())) {
+    loop->watch(fd_, [this] { expired(); });
+    loop_ = loop;
+    return;
+  }
   if (QtLoopRunsOnGlib()) {
     // No prepare or check: glib dispatches a source whose descriptor has the events asked for.
     static GSourceFuncs functions{nullptr, nullptr, &GlibSource::dispatch, nullptr, nullptr, nullptr};
@@ -59,6 +66,7 @@ PeriodicTimer::PeriodicTimer(std::function<void()> onTick)
 }
 
 PeriodicTimer::~PeriodicTimer() {
+  if (loop_) loop_->unwatch(fd_);
   if (source_) {
     g_source_destroy(source_);
     g_source_unref(source_);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "poll_event_dispatcher.h"
 #include "product.h"
 #include "shm_screen.h"
 #include "shm_seat.h"
@@ -56,7 +57,10 @@ ShmConnection::ShmConnection() {
 }
 
 ShmConnection::~ShmConnection() {
-  notifier_.reset();
+  if (loop_ == QAbstractEventDispatcher::instance()) {
+    loop_->unwatch(wl_display_get_fd(display_));
+    loop_->beforeWaiting(nullptr);
+  }
   seat_.reset();
   for (ShmScreen* screen : screens_) Remove(screen);
   screens_.clear();
@@ -85,9 +89,11 @@ void ShmConnection::start() {
     FailWith("the Wayland compositor offers no xdg_wm_base or wl_shm, which the shaped window needs");
   started_ = true;
   for (ShmScreen* screen : screens_) screen->announce();
-  notifier_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_), QSocketNotifier::Read);
-  connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { readSocket(); });
-  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+  loop_ = dynamic_cast<PollEventDispatcher*>(QAbstractEventDispatcher::instance());
+  if (!loop_)
+    FailWith("the UI thread's event loop is not the Wayland platform's own, which reads the socket");
+  loop_->watch(wl_display_get_fd(display_), [this] { readSocket(); });
+  loop_->beforeWaiting([this] {
     dispatchPending();
     flush();
   });

@@ -2,8 +2,6 @@
 
 #include <wayland-client.h>
 
-#include <QObject>
-#include <QSocketNotifier>
 #include <memory>
 #include <vector>
 
@@ -14,17 +12,20 @@
 
 namespace qt_host {
 
+class PollEventDispatcher;
 class ShmScreen;
 class ShmSeat;
 
 // The program's connection to the compositor: the globals the window needs, one screen per output and the
 // seat. Its socket is read on the main thread by the event loop, and what the program asked is sent before
 // the loop sleeps; no thread of its own. A lost compositor ends the program with a line that says so.
-class ShmConnection final : public QObject {
+class ShmConnection final {
  public:
   // Connects to WAYLAND_DISPLAY, or ends the program with a line that says it cannot.
   ShmConnection();
-  ~ShmConnection() override;
+  ~ShmConnection();
+  ShmConnection(const ShmConnection&) = delete;
+  ShmConnection& operator=(const ShmConnection&) = delete;
   static ShmConnection& instance();
 
   // Waits for the globals and what the outputs and the seat say, then reads the socket from the event loop;
@@ -63,8 +64,8 @@ class ShmConnection final : public QObject {
   zxdg_output_manager_v1* outputs_ = nullptr;
   bool started_ = false;
   std::unique_ptr<ShmSeat> seat_;
-  std::vector<ShmScreen*> screens_;  // Qt deletes a screen once it is removed
-  std::unique_ptr<QSocketNotifier> notifier_;
+  std::vector<ShmScreen*> screens_;      // Qt deletes a screen once it is removed
+  PollEventDispatcher* loop_ = nullptr;  // the platform's own (ShmIntegration::createEventDispatcher)
 };
 
 }  // namespace qt_host

@@ -1,12 +1,12 @@
 #include "shm_integration.h"
 
-#include <QtGui/private/qgenericunixeventdispatcher_p.h>
 #include <QtGui/private/qgenericunixfontdatabase_p.h>
 #include <QtGui/private/qgenericunixservices_p.h>
 #include <QtGui/private/qgenericunixthemes_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
 #include <qpa/qplatformnativeinterface.h>
 
+#include "poll_event_dispatcher.h"
 #include "shm_backing_store.h"
 #include "shm_connection.h"
 #include "shm_window.h"
@@ -38,7 +38,7 @@ QPlatformBackingStore* ShmIntegration::createPlatformBackingStore(QWindow* windo
 }
 
 QAbstractEventDispatcher* ShmIntegration::createEventDispatcher() const {
-  return QtGenericUnixDispatcher::createUnixEventDispatcher();
+  return new PollEventDispatcher;
 }
 
 QPlatformFontDatabase* ShmIntegration::fontDatabase() const {

@@ -9,7 +9,7 @@ class ShmConnection;
 
 // Qt's platform on the program's own Wayland connection: windows as xdg-shell top levels painted into
 // shared memory, everything above them (fonts, theme, services, the AT-SPI bridge) as on Qt's X platform,
-// and the event loop Qt's Unix one, which also reads the compositor's socket.
+// and an event loop of its own (poll_event_dispatcher.h), which also reads the compositor's socket.
 class ShmIntegration final : public QPlatformIntegration {
  public:
   ShmIntegration();

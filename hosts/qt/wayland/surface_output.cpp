@@ -15,13 +15,16 @@ void CopyArea(const QImage& from, QImage& to, QPoint origin, QRect area) {
   const QRect target = QRect(area.topLeft() + origin, area.size()) & to.rect();
   if (target.isEmpty()) return;
   const auto bytes = static_cast<std::size_t>(target.width()) * 4;
-  // The rows found once: each scanLine of a frame would check whether it is shared.
+  // The rows and strides found once: each scanLine of a frame would check whether it is shared, and each
+  // bytesPerLine is a call into Qt.
   uchar* toRow = to.scanLine(target.top()) + target.left() * 4;
   const uchar* fromRow = from.constScanLine(target.top() - origin.y()) + (target.left() - origin.x()) * 4;
-  for (int y = target.top(); y <= target.bottom(); ++y) {
+  const qsizetype toStride = to.bytesPerLine();
+  const qsizetype fromStride = from.bytesPerLine();
+  for (int rows = target.height(); rows > 0; --rows) {
     std::memcpy(toRow, fromRow, bytes);
-    toRow += to.bytesPerLine();
-    fromRow += from.bytesPerLine();
+    toRow += toStride;
+    fromRow += fromStride;
   }
 }
 
