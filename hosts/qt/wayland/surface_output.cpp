@@ -38,6 +38,7 @@ SurfaceOutput::SurfaceOutput(double ratio, FormLook& look, std::unique_ptr<Surfa
       drawing_(picture_, ratio, look),
       boxes_(kBoxesPerLabel, [this](const forms::Label& label) { return keyedBox(label); }) {
   damage_.reserve(look.form.labels().size() + 1);
+  repainted_.reserve(look.form.labels().size());
 }
 
 const QImage& SurfaceOutput::picture() {
@@ -81,7 +82,7 @@ SurfaceOutput::Frame& SurfaceOutput::stateOf(const QImage* image) {
   return states_.back();
 }
 
-QImage* SurfaceOutput::backFrame() {
+QImage* SurfaceOutput::backFrame(std::span<const std::size_t> repainted) {
   QImage* frame = frames_->freeFrame(latest_);
   if (!frame) return nullptr;
   Frame& state = stateOf(frame);
@@ -94,8 +95,10 @@ QImage* SurfaceOutput::backFrame() {
   } else if (frame != latest_) {
     const auto& labels = look_.form.labels();
     if (state.wholeStale) CopyArea(*latest_, *frame, QPoint(), latest_->rect());
+    // A box about to be put over again is not brought up to date first: the put covers all of it.
     for (std::size_t i = 0; i < labels.size() && !state.wholeStale; ++i)
-      if (state.staleBoxes[i]) CopyArea(*latest_, *frame, QPoint(), drawing_.area(*labels[i]));
+      if (state.staleBoxes[i] && std::find(repainted.begin(), repainted.end(), i) == repainted.end())
+        CopyArea(*latest_, *frame, QPoint(), drawing_.area(*labels[i]));
   }
   state.wholeStale = false;
   std::fill(state.staleBoxes.begin(), state.staleBoxes.end(), 0);
@@ -136,12 +139,14 @@ void SurfaceOutput::exposed() {
 }
 
 void SurfaceOutput::paint(const std::vector<const forms::Label*>& labels) {
-  QImage* frame = backFrame();
+  const auto& all = look_.form.labels();
+  repainted_.clear();
+  for (const forms::Label* label : labels)
+    repainted_.push_back(static_cast<std::size_t>(std::find(all.begin(), all.end(), label) - all.begin()));
+  QImage* frame = backFrame(repainted_);
   if (!frame) return;
   damage_.clear();
-  const auto& all = look_.form.labels();
-  for (const forms::Label* label : labels)
-    putBox(*frame, static_cast<std::size_t>(std::find(all.begin(), all.end(), label) - all.begin()));
+  for (const std::size_t label : repainted_) putBox(*frame, label);
   show(*frame);
 }
 

@@ -50,7 +50,8 @@ class SurfaceOutput final : public WindowOutput {
     std::vector<char> staleBoxes{};  // for each label: its box differs from the latest picture's
   };
   QImage keyedBox(const forms::Label& label) const;
-  QImage* backFrame();
+  // A free frame brought up to date with the latest picture, but for the boxes of `repainted`.
+  QImage* backFrame(std::span<const std::size_t> repainted = {});
   Frame& stateOf(const QImage* image);
   void putBox(QImage& frame, std::size_t label);
   void show(QImage& frame);
@@ -66,7 +67,8 @@ class SurfaceOutput final : public WindowOutput {
   QImage* latest_ = nullptr;  // the frame last shown, or null where none holds the picture
   bool textsStale_ = true;    // the latest picture's texts are not those to show
   bool pictureShown_ = false;
-  std::vector<QRect> damage_;  // of the frame being drawn; as many as there are labels, or the whole
+  std::vector<QRect> damage_;           // of the frame being drawn; as many as there are labels, or the whole
+  std::vector<std::size_t> repainted_;  // the labels being painted, by index
 };
 
 }  // namespace qt_host
