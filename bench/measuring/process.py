@@ -5,6 +5,7 @@ import re
 import signal
 import subprocess
 import time
+from collections import namedtuple
 from pathlib import Path
 
 from .common import BenchError
@@ -59,15 +60,27 @@ class Launched:
         self.watch.wait()
 
 
-def memory_kb(pid):
-    """Resident, proportional and private (Private_Clean + Private_Dirty) memory."""
-    fields = {}
+# kB from /proc/PID/smaps_rollup. private counts every page no other process maps at that moment, clean library
+# pages too, so it moves with what else runs; private_dirty (Private_Dirty + SwapPss) is what this process alone
+# costs and cannot drop.
+Memory = namedtuple("Memory", "rss pss private private_dirty")
+
+
+def memory(pid):
+    """Resident, proportional, private (Private_Clean + Private_Dirty) and private dirty memory."""
+    fields = {"SwapPss": 0}  # absent where the kernel has no swap
     with open(f"/proc/{pid}/smaps_rollup") as rollup:
         for line in rollup:
             name, _, rest = line.partition(":")
-            if name in ("Rss", "Pss", "Private_Clean", "Private_Dirty"):
+            if name in ("Rss", "Pss", "Private_Clean", "Private_Dirty", "SwapPss"):
                 fields[name] = int(rest.split()[0])
-    return fields["Rss"], fields["Pss"], fields["Private_Clean"] + fields["Private_Dirty"]
+    return Memory(fields["Rss"], fields["Pss"], fields["Private_Clean"] + fields["Private_Dirty"],
+                  fields["Private_Dirty"] + fields["SwapPss"])
+
+
+def memory_kb(pid):
+    """Resident, proportional and private (Private_Clean + Private_Dirty) memory: memory() without the dirty."""
+    return memory(pid)[:3]
 
 
 def mapping_group(path):

@@ -10,7 +10,7 @@ from pathlib import Path
 
 from .common import BenchError, log
 from .display import DOUBLE_CLICK_GAP, START_STOP
-from .process import mapping_group, memory_kb, watch_activity
+from .process import mapping_group, memory, memory_kb, watch_activity
 from .stats import median
 from .subject import Subject
 from .work import HARNESS_PARTS, breakdown, main_thread_profile
@@ -115,7 +115,7 @@ class ScalePhase:
                 launched[subject.key] = self.launch(subject)
                 self.display.xdotool("windowmove", str(launched[subject.key].window), *map(str, place))
             time.sleep(0.5)
-            shown_private = memory_kb(launched[stopwatch.key].pid)[2]
+            shown = memory(launched[stopwatch.key].pid)
             # The same pointer moves over each; the stopwatches' last.
             for key in (plain.key, plain_lean.key, stopwatch.key, stopwatch_lean.key):
                 self.move_over(launched[key], ratio)
@@ -131,7 +131,7 @@ class ScalePhase:
             time.sleep(1)
             pids = {key: l.pid for key, l in launched.items()}
             activity = watch_activity(pids, seconds)
-            rss, _, private = memory_kb(pids[stopwatch.key])
+            counted = memory(pids[stopwatch.key])
             plain_rss = memory_kb(pids[plain.key])[0]
             lean_rss, lean_plain_rss = memory_kb(pids[stopwatch_lean.key])[0], memory_kb(pids[plain_lean.key])[0]
             twice = mapped_twice(pids[stopwatch.key])
@@ -144,9 +144,10 @@ class ScalePhase:
         return {"cpu_percent": qt_cpu, "xlib_cpu_percent": xlib_cpu, "cpu_ratio": qt_cpu / xlib_cpu,
                 "plain_cpu_percent": cpu(plain.key),
                 "wakeups_per_s": activity[stopwatch.key]["wakeups"] / activity[stopwatch.key]["seconds"],
-                "rss_kb": rss, "plain_rss_kb": plain_rss, "rss_ratio": rss / plain_rss,
+                "rss_kb": counted.rss, "plain_rss_kb": plain_rss, "rss_ratio": counted.rss / plain_rss,
                 "lean_rss_kb": lean_rss, "lean_plain_rss_kb": lean_plain_rss, "lean_rss_ratio": lean_rss / lean_plain_rss,
-                "private_growth_kb": private - shown_private, "mapped_twice": twice}
+                "private_growth_kb": counted.private - shown.private,
+                "private_dirty_growth_kb": counted.private_dirty - shown.private_dirty, "mapped_twice": twice}
 
     def scale_work(self, ticks):
         """Instructions per ordinary tick under callgrind and allocations per tick outside it, at each scale."""
@@ -181,14 +182,14 @@ class ScalePhase:
 
     def growth(self, lean_fonts):
         """The stopwatch at scale 1 on both font sets side by side, from shown through 10 minutes of counting:
-        private and resident memory at each step, and which mappings' private pages grew."""
+        private, private dirty and resident memory at each step, and which mappings' private pages grew."""
         log("memory from shown to 10 min of counting, desktop and lean fonts side by side (11 min)")
         subjects = [Subject("qt_growth", "Qt host", "Form1", [self.args.linux_program], shaped=True),
                     Subject("qt_growth_lean", "Qt host, lean fonts", "Form1", [self.args.linux_program],
                             {"FONTCONFIG_FILE": lean_fonts}, shaped=True)]
         launched = {}
         steps = {s.key: [] for s in subjects}
-        take = lambda name: [steps[key].append({"step": name, "memory": memory_kb(l.pid),
+        take = lambda name: [steps[key].append({"step": name, "memory": memory(l.pid),
                                                 "groups": private_by_group(l.pid)}) for key, l in launched.items()]
         try:
             for place, subject in zip(PLACES, subjects):
@@ -224,24 +225,27 @@ def growth_table(results):
     growth = results.get("growth")
     if not growth:
         return ""
-    rows = ["| Step (Qt host, scale 1) | " + " | ".join(f"{label}: private, RSS, growth by mapping" for label in growth)
+    rows = ["| Step (Qt host, scale 1) | " + " | ".join(f"{label}: private, private dirty, RSS, growth by mapping"
+                                                       for label in growth)
             + " |", "|---|" + "---|" * len(growth)]
     for i, (name, _) in enumerate(GROWTH_STEPS):
         cells = []
         for runs in growth.values():
             now, first = runs[i], runs[0]
-            private, rss = now["memory"][2] - first["memory"][2], now["memory"][0] - first["memory"][0]
+            rss, _, private, dirty = (a - b for a, b in zip(now["memory"], first["memory"]))
             before = runs[i - 1]["groups"] if i else now["groups"]
             grew = sorted(((v - before.get(k, 0), k) for k, v in now["groups"].items() if v != before.get(k, 0)),
                           reverse=True)
-            cells.append(f"{private:+d} kB, {rss:+d} kB" + (": " + ", ".join(f"{k} {d:+d}" for d, k in grew)
-                                                          if grew else ""))
+            by_mapping = ": " + ", ".join(f"{k} {d:+d}" for d, k in grew) if grew else ""
+            cells.append(f"{private:+d} kB, {dirty:+d} kB, {rss:+d} kB{by_mapping}")
         rows.append(f"| {name} | " + " | ".join(cells) + " |")
     verdict = lambda grew: "met" if grew <= 128 else "**missed**"
-    verdicts = [f"{label}: private {verdict(runs[-1]['memory'][2] - runs[0]['memory'][2])}, RSS "
-                f"{verdict(runs[-1]['memory'][0] - runs[0]['memory'][0])}" for label, runs in growth.items()]
+    grown = lambda runs, field: runs[-1]["memory"][field] - runs[0]["memory"][field]
+    verdicts = [f"{label}: private {verdict(grown(runs, 2))} (private dirty {grown(runs, 3):+d} kB), RSS "
+                f"{verdict(grown(runs, 0))}" for label, runs in growth.items()]
     rows.append(f"\nFrom shown to 10 min of counting, goal ≤ +128 kB: {'; '.join(verdicts)}. Growth is from shown; a "
                 "mapping's figure is its change since the step before. A file's clean pages turn private when the "
                 "last other program that mapped them ends, with nothing new made resident: RSS, which counts this "
-                "program's pages whatever else maps them, says what it made resident.")
+                "program's pages whatever else maps them, says what it made resident, and private dirty "
+                "(Private_Dirty + SwapPss), which no other program moves, what it wrote.")
     return "\n".join(rows)

@@ -4,7 +4,7 @@ import time
 
 from .common import log
 from .display import START_STOP, click, place
-from .process import memory_kb, resident_by_mapping
+from .process import memory, resident_by_mapping
 from .stats import median
 
 
@@ -21,11 +21,12 @@ class StartupPhases:
             for subject in order:
                 launched = self.launch(subject)
                 time.sleep(settle)  # shown: the first paint is done
-                rss, pss, private = memory_kb(launched.pid)
+                taken = memory(launched.pid)
                 groups = resident_by_mapping(launched.pid)
                 launched.stop()
                 if round_number:
-                    runs[subject.key].append({"startup_ms": launched.startup_ms, "rss_kb": rss, "pss_kb": pss, "private_kb": private,
+                    runs[subject.key].append({"startup_ms": launched.startup_ms, "rss_kb": taken.rss, "pss_kb": taken.pss,
+                                              "private_kb": taken.private, "private_dirty_kb": taken.private_dirty,
                                               "painted_ms": launched.painted_ms,
                                               "mapped_ms": int(launched.info["mapped_us"]) / 1000,
                                               "late_shape_changes": int(launched.info["late_shape_changes"]),
@@ -46,6 +47,7 @@ class StartupPhases:
             self.results["memory"][subject.key] = {
                 "rss_kb": median([x["rss_kb"] for x in r]), "pss_kb": median([x["pss_kb"] for x in r]),
                 "private_kb": median([x["private_kb"] for x in r]),
+                "private_dirty_kb": median([x["private_dirty_kb"] for x in r]),
                 "rss_by_mapping_kb": {n: median([x["rss_by_mapping_kb"].get(n, 0) for x in r]) for n in names}}
 
     def counting_memory(self, stopwatch, floor, rounds, others=(), seconds=10):
@@ -64,8 +66,9 @@ class StartupPhases:
                 self.display.park_pointer()
                 time.sleep(seconds)
                 for key, l in launched.items():
-                    rss, _, private = memory_kb(l.pid)
-                    runs[key].append({"rss_kb": rss, "private_kb": private,
+                    taken = memory(l.pid)
+                    runs[key].append({"rss_kb": taken.rss, "private_kb": taken.private,
+                                      "private_dirty_kb": taken.private_dirty,
                                       "rss_by_mapping_kb": resident_by_mapping(l.pid)})
             finally:
                 for l in launched.values():
@@ -75,4 +78,5 @@ class StartupPhases:
             self.results["counting_memory"][key] = {
                 "rss_kb": median([x["rss_kb"] for x in r]), "runs": [x["rss_kb"] for x in r],
                 "private_kb": median([x["private_kb"] for x in r]),
+                "private_dirty_kb": median([x["private_dirty_kb"] for x in r]),
                 "rss_by_mapping_kb": {n: median([x["rss_by_mapping_kb"].get(n, 0) for x in r]) for n in names}}

@@ -25,6 +25,8 @@ def font_sets_table(results):
         empty = table_.get("qt_empty_lean", {}).get(field)
         cells = [figure, fmt(lean), fmt(desktop), f"{desktop / lean:.2f} ×"]
         cells.append("" if desktop_goal is None else f"≤ {desktop_goal:.2f} ×: {'met' if desktop / lean <= desktop_goal else '**missed**'}")
+        if desktop_goal is not None and field == "private_kb":  # the part of it that no other program moves
+            cells[-1] += f" (private dirty {table_['qt']['private_dirty_kb'] / table_['qt_lean']['private_dirty_kb']:.2f} ×)"
         cells += ["" if empty is None else fmt(empty), "" if empty is None else f"{lean / empty:.2f} ×"]
         cells.append("" if empty_goal is None or empty is None else
                      f"≤ {empty_goal:.2f} ×: {'met' if lean / empty <= empty_goal else '**missed**'}")
@@ -36,20 +38,23 @@ def font_sets_table(results):
             line("Start-up: exec → first complete paint", s, "painted_median_ms", ms, 1.15, 1.25),
             line("Start-up: exec → mapped with final shape", s, "median_ms", ms, None, None),
             line("Memory once shown: resident (RSS)", m, "rss_kb", mib, None, 1.12),
-            line("Memory once shown: private (Private_Clean + Private_Dirty)", m, "private_kb", mib, 1.15, None)]
+            line("Memory once shown: private (Private_Clean + Private_Dirty)", m, "private_kb", mib, 1.15, None),
+            line("Memory once shown: private dirty (Private_Dirty + SwapPss)", m, "private_dirty_kb", mib, None, None)]
     if "qt_lean" in cm and "qt" in cm:
         rows += [line("Memory after 10 s of counting: resident (RSS); the empty window idle", cm, "rss_kb", mib,
                       None, 1.12),
-                 line("Memory after 10 s of counting: private", cm, "private_kb", mib, 1.15, None)]
+                 line("Memory after 10 s of counting: private", cm, "private_kb", mib, 1.15, None),
+                 line("Memory after 10 s of counting: private dirty", cm, "private_dirty_kb", mib, None, None)]
     if "qt_scale2" in m:
         rows.append(f"\nThe Qt host at scale 2 (`QT_SCALE_FACTOR=2`, desktop fonts): RSS once shown "
-                    f"{mib(m['qt_scale2']['rss_kb'])}, private {mib(m['qt_scale2']['private_kb'])}; first complete "
+                    f"{mib(m['qt_scale2']['rss_kb'])}, private {mib(m['qt_scale2']['private_kb'])}, private dirty "
+                    f"{mib(m['qt_scale2']['private_dirty_kb'])}; first complete "
                     f"paint {ms(s['qt_scale2']['painted_median_ms'])}.")
         if "qt_same_work_scale2" in m:
             same = m["qt_same_work_scale2"]
             ratio = m["qt_scale2"]["rss_kb"] / same["rss_kb"]
             rows[-1] += (f" The same work in a plain `QRasterWindow` at scale 2: RSS {mib(same['rss_kb'])}, private "
-                         f"{mib(same['private_kb'])}; first complete paint "
+                         f"{mib(same['private_kb'])}, private dirty {mib(same['private_dirty_kb'])}; first complete paint "
                          f"{ms(s['qt_same_work_scale2']['painted_median_ms'])}. RSS {ratio:.2f} × the same-work "
                          f"window's, goal ≤ 1.00 ×: {'met' if ratio <= 1.0 else '**missed**'}.")
     return "\n".join(rows)
@@ -336,8 +341,8 @@ def scales_table(results):
     rows = ["| Scale (medians of interleaved rounds) | counting CPU | bare Xlib client | ratio (rounds' least–most; goal ≤ 1.5 ×) | "
             "wakeups/s | instructions/tick | allocations/tick (goal 0) | RSS after 10 s | plain counting Qt window | "
             "ratio (goal ≤ 1.00 ×) | lean fonts: RSS, plain window, ratio (goal ≤ 1.00 ×) | private growth shown → 10 s "
-            "| files mapped twice (goal none) |",
-            "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+            "| private dirty growth shown → 10 s | files mapped twice (goal none) |",
+            "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for name, r in sc.items():
         w = work.get(name, {})
         instructions = f"{w['instructions_per_tick']:,.0f}" if w else "—"
@@ -348,6 +353,7 @@ def scales_table(results):
                     f"{r['wakeups_per_s']:.1f} | {instructions} | {allocations} | "
                     f"{r['rss_kb'] / 1024:.1f} MiB | {r['plain_rss_kb'] / 1024:.1f} MiB | {r['rss_ratio']:.2f} ×: "
                     f"{verdict(r['rss_ratio'] <= 1.0)} | {lean(r)} | {r['private_growth_kb']:+.0f} kB | "
+                    f"{r['private_dirty_growth_kb']:+.0f} kB | "
                     f"{', '.join(r['mapped_twice']) or 'none'} |")
     rounds = len(next(iter(sc.values()))["runs"])
     rows.append(f"\n{rounds} rounds; each round starts the five programs side by side on the bench's display (the "

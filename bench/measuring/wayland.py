@@ -11,7 +11,7 @@ from pathlib import Path
 
 from .common import BenchError, end_processes, log
 from .display import DOUBLE_CLICK_GAP, START_STOP
-from .process import memory_kb, watch_activity
+from .process import memory, watch_activity
 from .stats import median, summarise
 from .subject import Subject
 
@@ -282,8 +282,9 @@ class WaylandPhase:
 
     def on_compositor(self, compositor, subjects, rounds):
         keys = list(subjects)
-        results = {key: {"first_frames": [], "rss_kb": [], "private_kb": [], "stopped": [], "running": [],
-                         "counting_rss_kb": [], "counting_private_kb": []} for key in keys}
+        results = {key: {"first_frames": [], "rss_kb": [], "private_kb": [], "private_dirty_kb": [], "stopped": [],
+                         "running": [], "counting_rss_kb": [], "counting_private_kb": [],
+                         "counting_private_dirty_kb": []} for key in keys}
         log(f"Wayland on {compositor.name}: first frame and memory once shown, {FIRST_FRAME_ROUNDS} rounds")
         for round_number in range(FIRST_FRAME_ROUNDS + 1):  # round 0 warms the caches and is not counted
             for key in keys[round_number % len(keys):] + keys[:round_number % len(keys)]:
@@ -292,13 +293,14 @@ class WaylandPhase:
                     first_frame_us = self.wait_for_first_frame(client)
                     time.sleep(0.8)  # shown and quiet
                     client.check()
-                    rss, _, private = memory_kb(client.pid)
+                    taken = memory(client.pid)
                 finally:
                     client.stop()
                 if round_number:
                     results[key]["first_frames"].append(((first_frame_us - client.started_us) % 2**32) / 1000)
-                    results[key]["rss_kb"].append(rss)
-                    results[key]["private_kb"].append(private)
+                    results[key]["rss_kb"].append(taken.rss)
+                    results[key]["private_kb"].append(taken.private)
+                    results[key]["private_dirty_kb"].append(taken.private_dirty)
 
         start_stop = self.find_start_stop(compositor, subjects["qt_wayland"][0])
         log(f"Wayland on {compositor.name}: stopped {STOPPED_S} s and counting {COUNTING_S} s, {rounds} rounds")
@@ -309,8 +311,10 @@ class WaylandPhase:
 
         return {key: {"first_frame_ms": median(r["first_frames"]), "first_frames_ms": r["first_frames"],
                       "rss_kb": median(r["rss_kb"]), "private_kb": median(r["private_kb"]),
+                      "private_dirty_kb": median(r["private_dirty_kb"]),
                       "counting_rss_kb": median(r["counting_rss_kb"]),
                       "counting_private_kb": median(r["counting_private_kb"]),
+                      "counting_private_dirty_kb": median(r["counting_private_dirty_kb"]),
                       "stopped": summarise(r["stopped"]), "running": summarise(r["running"])}
                 for key, r in results.items()}
 
@@ -375,9 +379,10 @@ class WaylandPhase:
             if sample["wakeups"] / sample["seconds"] < 40:
                 raise BenchError(f"{counting.label} did not count on {compositor.name}: "
                                  f"{sample['wakeups'] / sample['seconds']:.0f} wakeups a second")
-            rss, _, private = memory_kb(client.pid)
+            taken = memory(client.pid)
             results["running"].append(sample)
-            results["counting_rss_kb"].append(rss)
-            results["counting_private_kb"].append(private)
+            results["counting_rss_kb"].append(taken.rss)
+            results["counting_private_kb"].append(taken.private)
+            results["counting_private_dirty_kb"].append(taken.private_dirty)
         finally:
             client.stop()

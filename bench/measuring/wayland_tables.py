@@ -10,29 +10,33 @@ def mib(kb):
 
 
 def x_figures(results):
-    """The stopwatch's own figures on X from the same run, where measured: first complete paint, private memory
-    once shown, RSS after 10 s of counting."""
+    """The stopwatch's own figures on X from the same run, where measured: first complete paint, private and
+    private dirty memory once shown, RSS after 10 s of counting."""
     s, m, cm = results["startup"].get("qt"), results["memory"].get("qt"), results["counting_memory"].get("qt")
     return {"painted_ms": s and s["painted_median_ms"], "private_kb": m and m["private_kb"],
-            "counting_rss_kb": cm and cm["rss_kb"]}
+            "private_dirty_kb": m and m["private_dirty_kb"], "counting_rss_kb": cm and cm["rss_kb"]}
 
 
 def goals(results):
-    """(goal, the figure on Wayland, the one it is held against, the largest ratio allowed, format) for each goal."""
+    """(goal, the figure on Wayland, the one it is held against, the largest ratio allowed, format, and a pair
+    of figures shown beside them and not judged, or None) for each goal."""
     x = x_figures(results)
     cpu = lambda w, key: w[key]["running"]["cpu_percent"]
     wakeups = lambda w, key: w[key]["running"]["wakeups_per_s"]
     return [
         ("counting CPU ≤ 1.5 × the bare client's", lambda w: cpu(w, "qt_wayland"),
-         lambda w: cpu(w, "wayland_bare"), 1.5, lambda v: f"{v:.2f} %"),
+         lambda w: cpu(w, "wayland_bare"), 1.5, lambda v: f"{v:.2f} %", None),
         ("wakeups a second while counting ≤ 2 × the bare client's", lambda w: wakeups(w, "qt_wayland"),
-         lambda w: wakeups(w, "wayland_bare"), 2.0, lambda v: f"{v:.0f}"),
+         lambda w: wakeups(w, "wayland_bare"), 2.0, lambda v: f"{v:.0f}", None),
         ("RSS after 10 s counting ≤ 1.10 × the stopwatch's own on X, same font set",
-         lambda w: w["qt_wayland"]["counting_rss_kb"], lambda w: x["counting_rss_kb"], 1.10, mib),
-        ("private memory once shown ≤ 1.25 × the stopwatch's own on X", lambda w: w["qt_wayland"]["private_kb"],
-         lambda w: x["private_kb"], 1.25, mib),
+         lambda w: w["qt_wayland"]["counting_rss_kb"], lambda w: x["counting_rss_kb"], 1.10, mib, None),
+        # Clean library pages count as private while no other process maps them: the dirty part is beside it.
+        ("private memory once shown ≤ 1.25 × the stopwatch's own on X (in brackets: private dirty, not judged)",
+         lambda w: w["qt_wayland"]["private_kb"], lambda w: x["private_kb"], 1.25, mib,
+         (lambda w: w["qt_wayland"]["private_dirty_kb"], lambda w: x["private_dirty_kb"])),
         ("first complete frame ≤ 1.25 × the stopwatch's own first complete paint on X",
-         lambda w: w["qt_wayland"]["first_frame_ms"], lambda w: x["painted_ms"], 1.25, lambda v: f"{v:.1f} ms"),
+         lambda w: w["qt_wayland"]["first_frame_ms"], lambda w: x["painted_ms"], 1.25, lambda v: f"{v:.1f} ms",
+         None),
     ]
 
 
@@ -44,14 +48,18 @@ def wayland_goals_table(results):
     rows = ["| Goal on Wayland (medians) |" + "".join(f" {label}: stopwatch | against | ratio | |"
                                                      for _, label in measured),
             "|---|" + "---|---|---|---|" * len(measured)]
-    for goal, value, against, limit, fmt in goals(results):
+    for goal, value, against, limit, fmt, beside in goals(results):
         line = f"| {goal} |"
         for name, _ in measured:
             v, a = value(w[name]), against(w[name])
             if a is None:
                 line += f" {fmt(v)} | not measured | | |"
-            else:
-                line += f" {fmt(v)} | {fmt(a)} | {v / a:.2f} × | {'met' if v / a <= limit else '**not met**'} |"
+                continue
+            cells = [fmt(v), fmt(a), f"{v / a:.2f} ×"]
+            if beside:
+                bv, ba = (figure(w[name]) for figure in beside)
+                cells = [f"{cell} ({extra})" for cell, extra in zip(cells, [fmt(bv), fmt(ba), f"{bv / ba:.2f} ×"])]
+            line += f" {' | '.join(cells)} | {'met' if v / a <= limit else '**not met**'} |"
         rows.append(line)
     line = "| stopped: 0 wakeups a second, as on X |"
     for name, _ in measured:
@@ -80,9 +88,12 @@ def wayland_figures_table(results):
     line("wakeups a second while counting (voluntary switches, all threads)", lambda r: r["running"]["wakeups_per_s"],
          lambda v: f"{v:.0f}")
     line("RSS after 10 s counting", lambda r: r["counting_rss_kb"], mib, x["counting_rss_kb"])
-    line("private memory after 10 s counting", lambda r: r["counting_private_kb"], mib)
+    line("private memory after 10 s counting (Private_Clean + Private_Dirty)", lambda r: r["counting_private_kb"], mib)
+    line("private dirty memory after 10 s counting (Private_Dirty + SwapPss)", lambda r: r["counting_private_dirty_kb"],
+         mib)
     line("RSS once shown", lambda r: r["rss_kb"], mib)
     line("private memory once shown", lambda r: r["private_kb"], mib, x["private_kb"])
+    line("private dirty memory once shown", lambda r: r["private_dirty_kb"], mib, x["private_dirty_kb"])
     def first_frame(r):
         return f"{r['first_frame_ms']:.1f} ms ({min(r['first_frames_ms']):.0f}–{max(r['first_frames_ms']):.0f})"
 
