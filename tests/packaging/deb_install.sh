@@ -79,7 +79,8 @@ upgrade_and_purge_while_counting() {
   spot_y=$((start_stop[1] + start_stop[3] / 2))
   pusher=$(box_digest "${start_stop[@]}")
   click_at $((start_stop[0] + start_stop[2] / 4)) "$spot_y"
-  wait_for_box_change "${start_stop[@]}" 10 "$pusher" || { fail "the first click on start/stop did nothing"; return; }
+  wait_for_box_change "${start_stop[@]}" 10 "$pusher" ||
+    { fail "the first click on start/stop did nothing"; return; }
   spot_x=$((start_stop[0] + start_stop[2] * 3 / 4))
   click_at "$spot_x" "$spot_y"
   still_counting "after the second click on start/stop" || return
@@ -109,7 +110,8 @@ if window=$(wait_for_window Form1 30); then
   # WM_CLASS(STRING) = "instance", "class": the class is what the taskbar matches to the menu entry.
   class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
   [[ $class == "$wm_class" ]] || fail "the window's WM class is '$class', the menu entry expects '$wm_class'"
-  upgrade_and_purge_while_counting || true # a step that failed has said so; what is left behind is checked still
+  # A step that failed has said so; what is left behind is checked still.
+  upgrade_and_purge_while_counting || true
 else
   fail "'$command' from the menu entry showed no window"
   cat "$session_work/program.out" "$session_work/program.err"
@@ -131,5 +133,6 @@ done <<<"$files"
 left=$(find /usr /etc /var /opt -xdev \( -name "*$name*" -o -name "*$app_id*" \) -not -path '/var/tmp/*' 2>/dev/null || true)
 [[ -z $left ]] || fail "left behind after purge: $left"
 
-((failures == 0)) && echo "$name: installed, started from its menu entry's Exec, counting while reinstalled and purged, closed cleanly, without a trace left"
+((failures == 0)) && echo "$name: installed, started from its menu entry's Exec, counting on while reinstalled" \
+  "and purged, closed cleanly, without a trace left"
 exit $((failures > 0))

@@ -1,5 +1,6 @@
 # Sourced by the packaging tests: a private virtual X display with a window manager, as a desktop has, and
-# helpers to wait for things on it. Everything started here is stopped when the test exits.
+# helpers to wait for things on it, click on it and see what it shows. Everything started here is stopped
+# when the test exits.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../shell/test_helpers.sh"
 
@@ -62,7 +63,6 @@ start_wine() {
   wineserver -w
   trap 'wineserver -k 2>/dev/null || true; session_cleanup' EXIT
 }
-
 
 # The box "left top width height" of the control $2 in the control table as the build writes it for the tests
 # ($1, one JSON object a line: see tests/accessibility/control_children.cpp).
