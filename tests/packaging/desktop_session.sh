@@ -1,5 +1,6 @@
 # Sourced by the packaging tests: a private virtual X display with a window manager, as a desktop has, and
-# helpers to wait for things on it. Everything started here is stopped when the test exits.
+# helpers to wait for things on it, click on it and see what it shows. Everything started here is stopped
+# when the test exits.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../shell/test_helpers.sh"
 
@@ -63,3 +64,40 @@ start_wine() {
   trap 'wineserver -k 2>/dev/null || true; session_cleanup' EXIT
 }
 
+# The box "left top width height" of the control $2 in the control table as the build writes it for the tests
+# ($1, one JSON object a line: see tests/accessibility/control_children.cpp).
+control_box() {
+  sed -n "s/^{\"control\": \"$2\",.*\"box\": \[\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)\]}$/\1 \2 \3 \4/p" "$1" |
+    grep . || { echo "no control $2 in $1" >&2; return 1; }
+}
+
+# Where the window $1's own pixel (0, 0) is on the screen: "x y".
+window_origin() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }'
+}
+
+# A press and release of the left button at the screen's pixel ($1, $2).
+click_at() {
+  xdotool mousemove --sync "$1" "$2" click 1
+}
+
+# A digest of what the screen shows in the box "x y width height" ($1 to $4), in screen pixels.
+box_digest() {
+  import -silent -window root -crop "$3x$4+$1+$2" rgb:- | md5sum | cut -d' ' -f1
+}
+
+# Waits up to $5 seconds for the box ($1 to $4) to show something other than the digest $6.
+wait_for_box_change() {
+  local deadline=$((SECONDS + $5))
+  until [[ $(box_digest "$1" "$2" "$3" "$4") != "$6" ]]; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# Whether process $1 runs: there and not a zombie waiting to be reaped.
+running() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
+  [[ -n $state && $state != Z ]]
+}
