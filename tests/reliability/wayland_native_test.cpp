@@ -230,8 +230,10 @@ TEST_P(WaylandNative, CountsMovesAndCloses) {
 
   // A click on the body leaves the window in place (taps of every kind: WaylandTap).
   click(onBody(*origin, layout::kBody));
-  EXPECT_TRUE(desktop::HoldsThroughout([&] { return windowOrigin() == origin; }, 1s))
-      << "a click moved the window to " << windowOrigin().value_or(Point{-1, -1}) << " from " << *origin;
+  std::optional<Point> seen;
+  EXPECT_TRUE(desktop::HoldsThroughout([&] { return (seen = windowOrigin()) == origin; }, 1s))
+      << "a click moved the window to " << seen.value_or(Point{-1, -1}) << " from " << *origin
+      << " (-1, -1: no drawing on the output), now at " << windowOrigin().value_or(Point{-1, -1});
 
   // A drag moves it by the pointer's travel.
   drag(onBody(*origin, layout::kBody), dragTravel());
