@@ -261,6 +261,11 @@ TEST_P(QuickDrag, MovesTheWindowByThePointersTravel) {
       ASSERT_TRUE(session.watch().waitUntilCaughtUp());  // it has asked by now
     }
   }
+  // Kwin, running again, warps the pointer to the point the request names before it takes the pointer; a
+  // kwin slow to catch up would do that after the release, under the row's next motion.
+  if (drag.busy_manager) {
+    ASSERT_TRUE(session.watch().waitForWindowManagerMove()) << "kwin did not take the move it was asked for";
+  }
   std::this_thread::sleep_for(300ms);
   session.pointer().release(drag.button);
 
