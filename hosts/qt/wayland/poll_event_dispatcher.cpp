@@ -105,6 +105,7 @@ bool PollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags) {
 
 int PollEventDispatcher::pollTimeoutMs(bool mayWait) const {
   if (!mayWait) return 0;
+  if (timers_.empty()) return -1;  // the usual pass while counting: no clock read
   const Clock::time_point now = Clock::now();
   int timeout = -1;
   for (const Timer& timer : timers_) {
@@ -154,6 +155,7 @@ bool PollEventDispatcher::activateNotifiers(std::size_t first) {
 }
 
 bool PollEventDispatcher::activateTimers() {
+  if (timers_.empty()) return false;
   const Clock::time_point now = Clock::now();
   dueTimers_.clear();
   for (const Timer& timer : timers_)
