@@ -57,7 +57,8 @@ ShmConnection::ShmConnection() {
 }
 
 ShmConnection::~ShmConnection() {
-  if (loop_ == QAbstractEventDispatcher::instance()) {
+  // Only while the loop is still the thread's: Qt may delete its dispatcher before the platform.
+  if (loop_ && loop_ == QAbstractEventDispatcher::instance()) {
     loop_->unwatch(wl_display_get_fd(display_));
     loop_->beforeWaiting(nullptr);
   }
